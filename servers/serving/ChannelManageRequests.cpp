@@ -239,10 +239,12 @@ void ChannelManageRequests::seedNoticesOnce() {
     work.run("INSERT OR IGNORE INTO channel_praises VALUES (?, ?)", {"ct2002", "10002"});
     return true;
   });
-  storeNotice("comment", "ct1001", "10001", "算我一个！");
-  storeNotice("comment", "ct3001", "10001", "法师永远的神");
-  storeNotice("comment", "ct1002", "10002", "新天赋确实强，期待实战");
-  storeNotice("praise", "ct2002", "10002", "");
+  // Told as live ones are: the owner's program hears of each (at his next sign-in), so that its
+  // 频道通知 row counts them before he ever opens the notices.
+  notify("comment", "ct1001", "10001", "算我一个！");
+  notify("comment", "ct3001", "10001", "法师永远的神");
+  notify("comment", "ct1002", "10002", "新天赋确实强，期待实战");
+  notify("praise", "ct2002", "10002", "");
   base::log::info("stand-in store: the demo channel notices were made");
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <set>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Date.h"
@@ -328,30 +329,45 @@ void TeamPushRequests::seedOnce() {
 }
 
 void TeamPushRequests::welcomeOnce(const std::string& userId) {
+  const std::string mark = kTeamPushWelcomeMark + userId;
   std::string gameId;
   std::string preferenceId;
-  std::string roomId;
-  store_.write([&](ServingStore::Work& work) {
-    const std::string mark = kTeamPushWelcomeMark + userId;
-    if (work.hasMark(mark)) return false;
+  std::string forGirls;
+  std::vector<ServingStore::Row> candidates;
+  store_.read([&](ServingStore::Work& work) {
+    if (work.hasMark(mark)) return;
     const auto preference = work.rows(
-        "SELECT game_id, preference_id FROM team_push_preferences WHERE user_id = ? "
+        "SELECT game_id, preference_id, type_id, for_girls FROM team_push_preferences WHERE user_id = ? "
         "ORDER BY made LIMIT 1",
         {userId});
-    if (preference.empty()) return false;
+    if (preference.empty()) return;
     gameId = FieldReader::text(preference[0][0]);
     preferenceId = FieldReader::text(preference[0][1]);
-    roomId = work.text(
-        "SELECT room_id FROM teams WHERE game_id = ? AND leader != ? AND room_id NOT IN "
-        "(SELECT room_id FROM team_members WHERE game_id = ? AND user_id = ?) "
-        "ORDER BY create_date DESC LIMIT 1",
-        {gameId, userId, gameId, userId});
-    if (roomId.empty()) return false;
+    forGirls = FieldReader::text(preference[0][3]);
+    // The teams the preference asks for, as a new team is pushed: of its kind, newest first.
+    candidates = work.rows(
+        "SELECT room_id, leader FROM teams WHERE game_id = ?1 AND leader != ?2 AND "
+        "json_extract(type, '$.constId') = ?3 AND room_id NOT IN "
+        "(SELECT room_id FROM team_members WHERE game_id = ?1 AND user_id = ?2) ORDER BY create_date DESC",
+        {gameId, userId, FieldReader::text(preference[0][2])});
+  });
+  std::string roomId;
+  for (const auto& row : candidates) {
+    // "1": only teams whose leader is a female player.
+    if (forGirls == "1") {
+      const auto leader = accounts_.findByUserId(FieldReader::text(row[1]));
+      if (!leader || FieldReader::text(leader->user.value("gender", base::Json())) != "1") continue;
+    }
+    roomId = FieldReader::text(row[0]);
+    break;
+  }
+  if (roomId.empty()) return;
+  const bool first = store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(mark)) return false;
     work.setMark(mark);
     return true;
   });
-  if (roomId.empty()) return;
-  recommend(userId, gameId, preferenceId, roomId);
+  if (first) recommend(userId, gameId, preferenceId, roomId);
 }
 
 void TeamPushRequests::recommendNewTeam(const std::string& gameId, const std::string& roomId,

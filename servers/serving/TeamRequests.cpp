@@ -342,7 +342,9 @@ void TeamRequests::seedOnce() {
   const std::string third =
       createTeam("2", "10004", "c1006", "黄金局求稳，晚上九点开", ranked, 5, now - 60 * 1000);
   addMember("2", third, "10002", "c1002");
-  createTeam("2", "10005", "c1008", "凌晨开黑，五排缺两个", casual, 5, now - 3600 * 1000);
+  createTeam("2", "10005", "c1008", "凌晨开黑，五排缺两个", ranked, 5, now - 3600 * 1000);
+  // A ranked team of game 1 that neither demo user is in, as each one's ranked preference asks.
+  createTeam("1", "100007", "c1010", "今晚冲分，缺一个稳定的坦克", ranked, 5, now - 30 * 60 * 1000);
   seedClaimsOnce();
   seedApplicationsOnce();
   base::log::info("stand-in store: the demo teams were made");
@@ -410,11 +412,12 @@ base::Json TeamRequests::characterCard(const std::string& userId, const std::str
     card["cachedRealm"] = card["realm"];
   }
   // The summary line of a member's row: the character's own, else the figure its owner's rows
-  // show beside its realm (the tier of a League of Legends character).
+  // show beside its realm (the tier of a League of Legends character); none without records,
+  // rather than a tier it does not have.
   const base::Json figures = characterWithFigures(userId, characterId);
   std::string summary = FieldReader::text(figures.value("memberInfo", base::Json()));
   if (summary.empty()) summary = FieldReader::text(figures.value("value1", base::Json()));
-  if (!card.value("gameid", "").empty()) card["memberInfo"] = summary.empty() ? "黄金" : summary;
+  if (!card.value("gameid", "").empty()) card["memberInfo"] = summary;
   return card;
 }
 

@@ -76,12 +76,14 @@ HttpAnswer WebPages::page(const HttpRequestRecord& record) {
     return found == query.end() ? std::string() : found->second;
   };
   if (bare == kActivityPath) {
+    // The activity is 远古征途's (its channels and banners offer it): shared with words, the top
+    // bar takes that game's colour.
     return webPagesHtml(webPagesDocument(
         "周末双倍经验",
         "<h2>周末双倍经验</h2><p>本周末所有对局经验翻倍，邀请好友一起来！</p>"
         "<a href=\"objc://onShareClick\">分享给好友</a>"
         "<a href=\"objc://onShareMsgAction/%7B%22title%22%3A%22%E5%91%A8%E6%9C%AB%E5%8F%8C%E5%80%8D%E7%BB%8F%E9%AA%8C%22%2C"
-        "%22sharewords%22%3A%22%E4%B8%80%E8%B5%B7%E6%9D%A5%E5%8D%87%E7%BA%A7%22%2C%22color%22%3A%22D84A3B%22%2C"
+        "%22sharewords%22%3A%22%E4%B8%80%E8%B5%B7%E6%9D%A5%E5%8D%87%E7%BA%A7%22%2C%22color%22%3A%223B7DD8%22%2C"
         "%22directShare%22%3A%221%22%7D\">"
         "带文字分享</a>"
         "<a href=\"objc://onCopyClick/%7B%22content%22%3A%22ZORVI-2026%22%7D\">复制兑换码 ZORVI-2026</a>"

@@ -67,12 +67,14 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
 
     // A first message from 北辰 to each, the group's first one, a stranger's greeting and a
     // character's news, kept once; after them 晨风, a captain, is told of 夜雨's application to
-    // his team.
+    // his team; last each hears of the two things done to his channel posts.
     for (const auto& [user, from] : std::vector<std::pair<std::string, std::string>>{
              {"10001", "10003@chat.zorvi"}, {"10002", "10003@chat.zorvi"}}) {
       SCOPED_TRACE(user);
       const auto kept = servers_->keeper().kept(user);
-      ASSERT_EQ(kept.size(), user == "10001" ? 5u : 4u);
+      ASSERT_EQ(kept.size(), user == "10001" ? 7u : 6u);
+      for (size_t i = kept.size() - 2; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].text(serving::msg::kMsgType), "ravezivodAboutMe") << i;
       if (user == "10001") {
         EXPECT_EQ(kept[4].text(serving::msg::kMsgType), "requestJoinTeam");
         const auto application = base::parseJson(kept[4].text(serving::msg::kPayload), false);
@@ -112,7 +114,7 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   const auto answer = b.signIn("10002", servers_->accounts().issueToken("10002"));
   ASSERT_TRUE(answer);
   ASSERT_EQ(answer->status, 0);
-  ASSERT_EQ(answer->msg.size(), 4u);
+  ASSERT_EQ(answer->msg.size(), 6u);
   EXPECT_EQ(answer->msg[0].from, "10003@chat.zorvi");
   ChatMsg reply;
   reply.msgId = "b-first";

@@ -2,9 +2,12 @@
 // the demo web pages with the current activity that opens one of them, and the topics of the
 // demo posts whose details are the topic page.
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
+#include "app/GameCommon.h"
 #include "io/HttpClient.h"
 #include "serving/AccountBook.h"
 #include "serving/GameIntroPages.h"
@@ -95,6 +98,21 @@ TEST_F(ShareRequestsTest, DemoPagesAndTheActivityThatOpensOne) {
   ASSERT_TRUE(activity.ok);
   EXPECT_EQ(activity.entity["type"], "0");
   EXPECT_EQ(activity.entity["shareParams"]["url"], serving::WebPages::kActivityPath);
+
+  // Its share with words paints the top bar in the colour of the game that offers it.
+  const auto [status, page] = get(serving::WebPages::kActivityPath);
+  ASSERT_EQ(status, 200);
+  const std::string key = "%22color%22%3A%22";
+  const size_t at = page.find(key);
+  ASSERT_NE(at, std::string::npos) << page;
+  std::string colour = page.substr(at + key.size(), 6);
+  std::string gameColour;
+  const Reply games = call("391", Json::object(), "");
+  for (const Json& game : games.entity["gamelist"])
+    if (GameCommon::fieldText(game, "id") == "1") gameColour = GameCommon::fieldText(game, "gameColor");
+  for (std::string* text : {&colour, &gameColour})
+    std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_EQ(colour, gameColour);
 }
 
 TEST_F(ShareRequestsTest, ATopicOfTheDemoPostsHasTheTopicPageAsItsDetails) {

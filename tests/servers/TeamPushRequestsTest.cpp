@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "support/RawChatClient.h"
 #include "support/TestEnvironment.h"
@@ -15,6 +16,7 @@
 #include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/TeamPushRequests.h"
+#include "serving/TeamRequests.h"
 
 namespace team_push_requests_test {
 
@@ -167,6 +169,12 @@ TEST_F(TeamPushRequestsTest, ADemoUserHasOnePreferenceAndOneRecommendationAtHisF
   ASSERT_EQ(list.entity.size(), 1u);
   const Json preference = list.entity[0];
   EXPECT_EQ(preference["createTeamUser"]["characterId"], "c1002");
+  // A newer team of game 2 of another kind (娱乐) than her preference's (排位).
+  ASSERT_FALSE(servers_->teams()
+                   .createTeam("2", "10001", "c1003", "随便玩玩",
+                               Json{{"constId", "4"}, {"mask", "5"}, {"type", "1"}, {"value", "娱乐"}}, 5,
+                               base::nowMs())
+                   .empty());
 
   const auto helperIn = [](const std::vector<ChatMsg>& messages) {
     std::vector<ChatMsg> helper;
@@ -194,6 +202,9 @@ TEST_F(TeamPushRequestsTest, ADemoUserHasOnePreferenceAndOneRecommendationAtHisF
     EXPECT_FALSE(room.value("roomId", "").empty());
     EXPECT_EQ(room["createTeamUser"]["userid"], "10005");
     EXPECT_EQ(room["memberCount"], "1");
+    // A team of the kind the preference asks for (排位), not the newest of any kind.
+    EXPECT_EQ(room["typeId"], preference["typeId"]);
+    EXPECT_EQ(GameCommon::fieldText(room["type"], "value"), "排位");
   }
 
   // Not acknowledged, it comes again at the next sign-in under the same id; never a second one.

@@ -47,7 +47,7 @@ TEST_F(TeamPageLaunchedTest, AnInvitationCardInAGroupOpensTheTeam) {
   const std::string room = roomOf(kOthersTeam);
   ASSERT_FALSE(room.empty());
   // 夜雨 posts the team to the group as its invitation card.
-  const std::string body = "[娱乐] " + std::string(kOthersTeam);
+  const std::string body = "[排位] " + std::string(kOthersTeam);
   const base::Json card{{"targetGroupId", ""},      {"description", "老K创建了组队，快来加入吧!"},
                         {"img", ""},                {"roomId", room},
                         {"type", "teamInviteInGroup"}, {"msg", body},
