@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -42,6 +43,27 @@ std::vector<std::string> publicSplitIds(const std::string& text) {
 
 const char* kAccountColumns = "id, gameid, name, img, introduction, theme, author, owner, created";
 const char* kArticleColumns = "id, account_id, title, introduction, img, released";
+
+// Writes the game's article of the day (once a day), for a game whose accounts released none in
+// the last day; false for a game without accounts.
+bool publicReleaseTheDaysArticle(ServingStore::Work& work, const std::string& gameId) {
+  // The game's first account writes it, on one of the demo topics in turn, once a day.
+  const std::string account =
+      work.text("SELECT id FROM public_accounts WHERE gameid = ? ORDER BY created, id LIMIT 1", {gameId});
+  if (account.empty()) return false;
+  static constexpr const char* kTopics[] = {"版本更新要点", "本周活动一览", "新手常见问题", "高手对局复盘",
+                                            "玩家投稿精选"};
+  const int64_t now = publicNow();
+  const int64_t day = now / kDayMillis;
+  const char* topic = kTopics[day % std::size(kTopics)];
+  const std::string title = std::string("每日一闻：") + topic;
+  const std::string picture = "demo/public-article-" + std::to_string(day % 3 + 1) + ".png";
+  work.run(
+      "INSERT OR IGNORE INTO public_articles (id, account_id, title, introduction, img, body, released)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?)",
+      {"pd" + gameId + "-" + std::to_string(day), account, title, title, picture, title + "：正文见图。", now});
+  return true;
+}
 
 }  // namespace
 
@@ -400,10 +422,13 @@ void PublicAccountRequests::sendTheDaysNews(const std::string& userId, StandInCh
   store_.write([&](ServingStore::Work& work) {
     for (const std::string& game : games) {
       // One item a game: its newest article of the day, unless he has had it.
-      const auto rows = work.rows(
+      const std::string newest =
           "SELECT a.id, a.title, a.released FROM public_articles a JOIN public_accounts c ON c.id = a.account_id "
-          "WHERE c.gameid = ? AND a.released > ? ORDER BY a.released DESC, a.id DESC LIMIT 1",
-          {game, since});
+          "WHERE c.gameid = ? AND a.released > ? ORDER BY a.released DESC, a.id DESC LIMIT 1";
+      auto rows = work.rows(newest, {game, since});
+      // A game whose accounts wrote nothing for a day has its day's article now, as a live
+      // world's editors would: a demo world older than a day still brings 每日一闻.
+      if (rows.empty() && publicReleaseTheDaysArticle(work, game)) rows = work.rows(newest, {game, since});
       if (rows.empty()) continue;
       const std::string id = FieldReader::text(rows[0][0]);
       if (!work.text("SELECT article_id FROM public_daily_news WHERE userid = ? AND article_id = ?", {userId, id})

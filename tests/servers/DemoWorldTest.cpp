@@ -11,6 +11,7 @@
 
 #include "base/Clock.h"
 #include "support/RawChatClient.h"
+#include "support/TestEnvironment.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
@@ -145,6 +146,30 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   const auto receipt = b.nextMsg();
   ASSERT_TRUE(receipt);
   EXPECT_EQ(receipt->serverId.value_or(""), "group_500_2");
+}
+
+// A demo world made days ago still brings each of a user's games its day's news at his first
+// sign-in: the game's account writes the day's article when none came out in the last day.
+TEST_F(DemoWorldTest, AWorldDaysOldBringsEachGameItsDaysNewsAtSignIn) {
+  test::clock().setNow(base::now() + 3 * 86400.0);
+  const int64_t signedIn = base::nowMs();
+  test::RawChatClient b(servers_->chat().port());
+  b.setReadLimit(std::chrono::seconds(10));
+  const auto answer = b.signIn("10002", servers_->accounts().issueToken("10002"));
+  ASSERT_TRUE(answer && answer->status == 0);
+  std::vector<std::string> games;
+  for (int i = 0; i < 8 && games.size() < 2; ++i) {
+    const auto next = b.nextMsg();
+    if (!next) break;
+    if (next->msgType != "dailynews") continue;
+    const auto item = base::parseJson(next->payload.value_or(""), false);
+    ASSERT_TRUE(item && item->is_object());
+    EXPECT_GE(std::stoll(GameCommon::fieldText(*item, "time")), signedIn - 86400000) << "an article of the day";
+    EXPECT_FALSE(next->body.empty());
+    games.push_back(GameCommon::fieldText(*item, "gameid"));
+  }
+  std::sort(games.begin(), games.end());
+  EXPECT_EQ(games, (std::vector<std::string>{"1", "2"}));
 }
 
 // A one-to-one message is kept for its recipient only: its sender never gets a copy of it. So the
