@@ -109,6 +109,9 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port, size_t maxConnect
   limits.maxBodySize = kMaxFileSize + 64 * 1024;
   limits.readDeadline = std::chrono::seconds(60);
   limits.headDeadline = headTime.count() > 0 ? headTime : kHeadTime;
+  limits.maxHeldBodyBytes = kHeldUploadBytes;
+  limits.minBodyBytesPerSecond = LoopbackHttpServer::kLeastBodyBytesPerSecond;
+  limits.bodyGrace = LoopbackHttpServer::kBodyGrace;
   limits.handlerThreads = kHandlerThreads;
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);

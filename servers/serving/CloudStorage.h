@@ -64,6 +64,8 @@ class CloudStorage {
 
   // The time a new connection has to send its request's head before it is closed.
   static constexpr std::chrono::milliseconds kHeadTime{5000};
+  // What the uploads still on their way may hold together: four of the largest.
+  static constexpr size_t kHeldUploadBytes = 4 * (kMaxFileSize + 64 * 1024);
 
   // Listens on 127.0.0.1:port (0: a port the system chooses); throws std::system_error when the
   // port cannot be taken. `maxConnections`: 0 for the process's descriptor share; `headTime`: 0
