@@ -22,6 +22,7 @@
 #include "base/Json.h"
 #include "servers/ChildProcess.h"
 #include "support/RawChatClient.h"
+#include "servers/RawSocket.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatHistoryService.h"
@@ -40,70 +41,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::RawChatClient;
 
-// A plain loopback connection that writes without raising SIGPIPE and reads with a bound.
-class Socket {
- public:
-  explicit Socket(uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~Socket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-
-  bool connected() const { return fd_ >= 0; }
-  // False once the peer has closed (or the connection broke).
-  bool send(const std::string& bytes) {
-    size_t done = 0;
-    while (fd_ >= 0 && done < bytes.size()) {
-      const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return fd_ >= 0;
-  }
-  // Whether the peer closed (or broke the connection) within the time; what it sent meanwhile is
-  // kept in `received`.
-  bool endedWithin(std::chrono::milliseconds limit) {
-    pollfd ready{fd_, POLLIN, 0};
-    if (::poll(&ready, 1, static_cast<int>(limit.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-    if (n <= 0) return true;
-    received.append(buffer, static_cast<size_t>(n));
-    return false;
-  }
-  std::string received;
-
-  // Everything until the peer closes; nothing when it stays open past the limit.
-  std::optional<std::string> readToEnd(std::chrono::milliseconds limit = 10s) {
-    std::string all;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return all;
-      all.append(buffer, static_cast<size_t>(n));
-    }
-  }
-
- private:
-  int fd_ = -1;
-};
+using Socket = test::RawSocket;
 
 std::string loginFrame(const std::string& user, const std::string& token) {
   return encodeChatFrame(ChatLogin{"chat.zorvi", user, token, "123456789101112", "", "", ""});
@@ -214,8 +152,8 @@ TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBoundedAndSharedBetwee
     message.body = base::Json{{"content", std::string(bytes, 'x')}}.dump();
     return message;
   };
-  // Five senders, each far above his share of the bytes kept for the absent 10002: together far
-  // above all that may be kept for him.
+  // Five senders, each far above his own part of the bytes kept for the absent 10002: together
+  // far above all that may be kept for him.
   const size_t each = MessageKeeper::kMaxMessageBytes - 1024;
   const int perSender =
       static_cast<int>(MessageKeeper::kMaxKeptBytesPerUser / MessageKeeper::kSenderShareDivisor /
@@ -245,7 +183,7 @@ TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBoundedAndSharedBetwee
   for (const std::string& sender : senders) {
     SCOPED_TRACE(sender);
     EXPECT_LE(servers_->keeper().keptFrom("10002", sender) * static_cast<int64_t>(each),
-              MessageKeeper::kMaxKeptBytesPerUser / MessageKeeper::kSenderShareDivisor);
+              MessageKeeper::loneSenderMost(MessageKeeper::kMaxKeptBytesPerUser));
   }
 }
 
@@ -269,7 +207,7 @@ TEST_F(StandInConnectionsTest, AClientThatNeverReadsIsClosed) {
   EXPECT_TRUE(other->next());
 }
 
-TEST_F(StandInConnectionsTest, AHugeMessageToAnAbsentUserLeavesOthersHeartbeatsAnswered) {
+TEST_F(StandInConnectionsTest, AHugeMessageIsRefusedToItsSenderAndLeavesOthersHeartbeatsAnswered) {
   const auto account = servers_->accounts().create("13800000099", "86", "密码123",
                                                   base::Json{{"nickname", "丙"}});
   ASSERT_TRUE(account);
@@ -290,8 +228,16 @@ TEST_F(StandInConnectionsTest, AHugeMessageToAnAbsentUserLeavesOthersHeartbeatsA
   ASSERT_TRUE(echo);
   EXPECT_EQ(echo->type, serving::kHeartFrame);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-  // Nothing was kept for the absent user.
+  // Nothing was kept for the absent user, and the sender hears that it did not reach him.
   EXPECT_TRUE(servers_->keeper().kept("10002").empty());
+  sender->setReadLimit(5s);
+  const auto refusal = sender->nextMsg();
+  ASSERT_TRUE(refusal) << "the sender was told nothing of his message";
+  EXPECT_EQ(refusal->msgType, "msgStatus");
+  EXPECT_EQ(refusal->from.substr(0, refusal->from.find('@')), "10002");
+  const base::Json body = base::parseJson(refusal->body).value_or(base::Json());
+  EXPECT_EQ(body.value("src_id", ""), "huge");
+  EXPECT_EQ(body.value("received", ""), "false");
 }
 
 TEST_F(StandInConnectionsTest, HttpHeadsBodiesAndSlowRequestsMeetTheirBounds) {
