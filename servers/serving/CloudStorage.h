@@ -44,6 +44,10 @@ class CloudStorage {
  public:
   static constexpr size_t kMaxFileSize = 20 * 1024 * 1024;
   static constexpr size_t kMaxKeyLength = 200;
+  // The parts of a key at most (its folders and its name).
+  static constexpr int kMaxKeyParts = 8;
+  // Tokens asked with a session that stored no file yet, per user at once.
+  static constexpr int64_t kUnusedTokensPerUser = 64;
   // The largest width or height of a resized picture, of any picture made on the way, and of a
   // kept picture that may be resized.
   static constexpr int kMaxPictureSide = 4096;

@@ -325,8 +325,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
       reply(serving_.handler(request_));
       return;
     }
-    const std::string lane = serving_.limits.laneOf ? serving_.limits.laneOf(request_)
-                                                    : "connection " + std::to_string(number_);
+    std::string lane = serving_.limits.laneOf ? serving_.limits.laneOf(request_) : std::string();
+    if (lane.empty()) lane = "connection " + std::to_string(number_);
     serving_.handlerPool->post(lane, [self = shared_from_this()] {
       HttpAnswer answer = self->serving_.handler(self->request_);
       asio::post(self->socket_.get_executor(),

@@ -117,7 +117,8 @@ class LoopbackHttpServer {
     // connections (0): with more than one, a slow request holds up no other.
     int handlerThreads = 0;
     // With threads of its own: the client each request is counted to (each connection its own
-    // when unset). A client's requests run one at a time, in order, and the clients take turns.
+    // when unset or ""). A client's requests run one at a time, in order, and the clients take
+    // turns.
     LaneOf laneOf;
   };
 
