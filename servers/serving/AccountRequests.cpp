@@ -1,6 +1,8 @@
 #include "serving/AccountRequests.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <openssl/rand.h>
 
@@ -211,7 +213,7 @@ GuessLimiter::Policy AccountRequests::numberGuesses() { return {}; }
 GuessLimiter::Policy AccountRequests::addressGuesses() {
   GuessLimiter::Policy policy;
   policy.freeTries = 20;
-  policy.lockTries = 50;
+  policy.lockTries = std::numeric_limits<int>::max();
   return policy;
 }
 
@@ -220,13 +222,12 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
   const std::string number = AccountBook::accountKey(request.param("username"), request.param("areaCode"));
   const std::string address = "address " + request.peer;
   GuessLimiter::Wait wait = numberGuesses_.waitFor(number);
-  // Every client of a machine shares its address: an address's wrong tries hold back only a
-  // number that has wrong tries of its own, so that one who guesses locks nobody else out.
-  if (numberGuesses_.hasWrongTries(number)) {
-    if (const GuessLimiter::Wait byAddress = addressGuesses_.waitFor(address);
-        byAddress.locked || (!wait.locked && byAddress.seconds > wait.seconds))
-      wait = byAddress;
-  }
+  // Every client of a machine shares its address: its guesses over many numbers slow every try
+  // from it, but never longer than a number's own longest wait, so that one who guesses locks
+  // nobody else out.
+  if (const GuessLimiter::Wait byAddress = addressGuesses_.waitFor(address);
+      !wait.locked && byAddress.seconds > wait.seconds)
+    wait = {std::min(byAddress.seconds, numberGuesses().longestDelaySeconds), false};
   if (wait.locked) {
     base::log::info("app server: 200 sign-in refused: too many wrong passwords, locked");
     const auto minutes = static_cast<int64_t>(std::ceil(wait.seconds / 60));
@@ -250,8 +251,8 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
   return RequestTable::ok(signedInEntity(account->userId));
 }
 
-bool AccountRequests::openCheckAllowed(const AppRequest& request) {
-  if (openChecks_.take("address " + request.peer)) return true;
+bool AccountRequests::openCheckAllowed(const AppRequest& request, RequestPace& pace) {
+  if (pace.take("address " + request.peer)) return true;
   base::log::info("app server: " + base::log::shortened(request.code()) +
                   " refused: too many checks of numbers from one address");
   return false;
@@ -261,7 +262,7 @@ base::Json AccountRequests::numberFree(const AppRequest& request) {
   if (request.param("username").empty()) return RequestTable::refused("请输入手机号");
   if (!accountsIsMobileNumber(request.param("username"), request.param("areaCode")))
     return RequestTable::refused(kNoMobileNumber);
-  if (!openCheckAllowed(request)) return RequestTable::refused(kSmsTooOften);
+  if (!openCheckAllowed(request, numberChecks_)) return RequestTable::refused(kSmsTooOften);
   if (accounts_.find(request.param("username"), request.param("areaCode")))
     return RequestTable::refused("该手机号已注册");
   return RequestTable::ok();
@@ -272,7 +273,7 @@ base::Json AccountRequests::sendSmsCode(const AppRequest& request) {
   const std::string areaCode = request.param("areaCode");
   const std::string type = request.param("type");
   if (phone.empty()) return RequestTable::refused("请输入手机号");
-  if (!openCheckAllowed(request)) return RequestTable::refused(kSmsTooOften);
+  if (!openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
   const bool registered = accounts_.find(phone, areaCode).has_value();
   if (type == "register" && registered) return RequestTable::refused("该手机号已注册");
   if (type == "findpwd" && !registered) return RequestTable::refused("该手机号尚未注册");
@@ -347,7 +348,7 @@ base::Json AccountRequests::registerAccount(const AppRequest& request) {
   if (!accountsIsMobileNumber(phone, areaCode)) return RequestTable::refused(kNoMobileNumber);
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
-  if (!openCheckAllowed(request)) return RequestTable::refused(kSmsTooOften);
+  if (!openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
   if (accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号已注册");
   if (registrationNeedsSms() && !smsRequestAllowed(areaCode, phone))
     return RequestTable::refused(kSmsTooOften);
@@ -384,7 +385,7 @@ base::Json AccountRequests::resetPassword(const AppRequest& request) {
   const std::string password = request.param("password");
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
-  if (!openCheckAllowed(request)) return RequestTable::refused(kSmsTooOften);
+  if (!openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
   if (!accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号尚未注册");
   if (!smsRequestAllowed(areaCode, phone)) return RequestTable::refused(kSmsTooOften);
   if (!smsCodeMatches(areaCode, phone, request.param("xcode"), true)) return RequestTable::refused("验证码错误");

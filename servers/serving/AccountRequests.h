@@ -14,7 +14,7 @@
 #include "base/Json.h"
 #include "serving/AppSettings.h"
 #include "serving/GuessLimiter.h"
-#include "serving/RequestBudget.h"
+#include "serving/RequestPace.h"
 #include "serving/RequestTable.h"
 
 namespace serving {
@@ -34,14 +34,21 @@ class AccountRequests {
   // the password) within a window, per number; more are refused until the window moves on.
   static constexpr int kSmsRequestsPerWindow = 12;
   static constexpr std::chrono::minutes kSmsRequestWindow{10};
-  // Requests that tell whether a number has an account ("105", "112", "138", "323"), per address
-  // in an hour: numbers cannot be tried at pace.
-  static constexpr int64_t kOpenChecksPerAddress = 30;
-  static constexpr double kOpenCheckWindowSeconds = 3600;
+  // Requests that tell whether a number has an account, per address: numbers cannot be tried at
+  // pace, and a busy address (every client of a machine shares one) is slowed, never shut out.
+  // The bare check ("105") has a pace of its own, apart from the flows a user needs (sending a
+  // code, registering, resetting the password: "112", "323", "138"), which the number's own code
+  // window bounds as well.
+  static constexpr double kNumberChecksAtOnce = 30;
+  static constexpr double kSecondsEachNumberCheck = 60;
+  static constexpr double kAccountFlowsAtOnce = 30;
+  static constexpr double kSecondsEachAccountFlow = 20;
   // Wrong passwords at sign-in, per account (the number however it is spelt): three free, then a
-  // wait that doubles from a second, and after ten a lock of fifteen minutes; per address the
-  // same from twenty, locked after fifty. A locked number is refused even the right password;
-  // an address's wait or lock holds back only numbers with wrong tries of their own.
+  // wait that doubles from a second, and after ten a lock of fifteen minutes. A locked number is
+  // refused even the right password. Per address, twenty free over all numbers, then the same
+  // doubling wait for every number tried from it, up to the longest wait of a number's own and
+  // never a lock: guesses spread over many numbers slow down, and a user with a typo of his own
+  // waits no longer than his number's own waits.
   static GuessLimiter::Policy numberGuesses();
   static GuessLimiter::Policy addressGuesses();
   // Called with each SMS code made (area code, phone number, code), on the server's thread.
@@ -92,8 +99,9 @@ class AccountRequests {
   bool registrationNeedsSms() const;
   // Counts a request about the number's code; false when the number has had its share.
   bool smsRequestAllowed(const std::string& areaCode, const std::string& phone);
-  // Counts a check of a number from the request's address; false when the address had its share.
-  bool openCheckAllowed(const AppRequest& request);
+  // Counts a check of a number from the request's address at the pace given; false when the
+  // address is ahead of it.
+  bool openCheckAllowed(const AppRequest& request, RequestPace& pace);
   // Drops codes past their life and windows that ended (under mutex_).
   void pruneSmsLocked(std::chrono::steady_clock::time_point now);
 
@@ -115,7 +123,8 @@ class AccountRequests {
   std::mutex mutex_;
   std::map<std::string, SmsCode> smsCodes_;
   std::map<std::string, SmsWindow> smsWindows_;
-  RequestBudget openChecks_{kOpenChecksPerAddress, kOpenCheckWindowSeconds};
+  RequestPace numberChecks_{kNumberChecksAtOnce, kSecondsEachNumberCheck};
+  RequestPace accountFlows_{kAccountFlowsAtOnce, kSecondsEachAccountFlow};
   GuessLimiter numberGuesses_{numberGuesses()};
   GuessLimiter addressGuesses_{addressGuesses()};
 };

@@ -19,6 +19,10 @@ namespace serving {
 namespace {
 
 constexpr size_t kMaxRequestSize = 4 * 1024;
+// What the queries still on their way may hold together, and the time a new connection has to
+// send its query's head.
+constexpr size_t kHeldRequestBytes = 1024 * kMaxRequestSize;
+constexpr std::chrono::milliseconds kHeadTime{5000};
 
 std::string xmlEscaped(const std::string& text) {
   std::string out;
@@ -61,12 +65,16 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
 }  // namespace
 
 ChatHistoryService::ChatHistoryService(AccountBook& accounts, GroupBook& groups, MessageKeeper& keeper,
-                                       uint16_t port)
+                                       uint16_t port, size_t maxConnections)
     : accounts_(accounts), groups_(groups), keeper_(keeper) {
   LoopbackHttpServer::Limits limits;
-  limits.maxConnections = DescriptorShare::connectionCap();
+  limits.maxConnections = maxConnections != 0 ? maxConnections : DescriptorShare::connectionCap();
   limits.maxBodySize = kMaxRequestSize;
   limits.readDeadline = std::chrono::seconds(10);
+  limits.headDeadline = kHeadTime;
+  limits.maxHeldBodyBytes = kHeldRequestBytes;
+  limits.minBodyBytesPerSecond = LoopbackHttpServer::kLeastBodyBytesPerSecond;
+  limits.bodyGrace = LoopbackHttpServer::kBodyGrace;
   limits.handlerThreads = 1;
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);

@@ -8,6 +8,7 @@
 // element, oldest first}; "100001" when the token is no session of "uid"; "1" with a message for
 // anything else (not a member, an id that names no group, another method).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +29,9 @@ class ChatHistoryService {
   // The most messages one answer holds.
   static constexpr int64_t kMaxSize = 50;
 
-  ChatHistoryService(AccountBook& accounts, GroupBook& groups, MessageKeeper& keeper, uint16_t port);
+  // `maxConnections`: 0 for the process's descriptor share.
+  ChatHistoryService(AccountBook& accounts, GroupBook& groups, MessageKeeper& keeper, uint16_t port,
+                     size_t maxConnections = 0);
   ~ChatHistoryService();
   ChatHistoryService(const ChatHistoryService&) = delete;
   ChatHistoryService& operator=(const ChatHistoryService&) = delete;

@@ -1,5 +1,7 @@
 #include "serving/CloudStorage.h"
 
+#include <algorithm>
+
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 #include <sys/stat.h>
@@ -109,7 +111,17 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port, size_t maxConnect
   limits.maxBodySize = kMaxFileSize + 64 * 1024;
   limits.readDeadline = std::chrono::seconds(60);
   limits.headDeadline = headTime.count() > 0 ? headTime : kHeadTime;
+  limits.maxHeldBodyBytes = kHeldUploadBytes;
+  limits.minBodyBytesPerSecond = LoopbackHttpServer::kLeastBodyBytesPerSecond;
+  limits.bodyGrace = LoopbackHttpServer::kBodyGrace;
   limits.handlerThreads = kHandlerThreads;
+  // The sizes asked of one file take turns on one thread, whoever asks: many sizes of one large
+  // picture never hold every thread while another file's small one waits.
+  limits.laneOf = [](const HttpRequestRecord& record) {
+    const std::string path = record.path.substr(0, record.path.find('?'));
+    return record.method == "GET" || (record.method == "POST" && path != "/") ? "file " + path
+                                                                              : std::string();
+  };
   server_ = std::make_unique<LoopbackHttpServer>(
       [this](const HttpRequestRecord& record) { return respond(record); }, port, limits);
 }
@@ -136,17 +148,30 @@ std::string CloudStorage::issueToken(const std::string& userId, const std::strin
   std::string token =
       base::hexEncode(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
   const int64_t now = cloudNowSeconds();
+  bool tooMany = false;
   const bool stored = store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM cloud_tokens WHERE expires <= ?1", {now});
+    // A user holds a bounded number of tokens that stored nothing yet: the program asks one for
+    // each upload and uses it at once.
+    if (!userId.empty()) {
+      const auto unused = work.value(
+          "SELECT COUNT(*) FROM cloud_tokens WHERE user_id = ?1 AND file_key = ''", {userId});
+      tooMany = unused && unused->is_number_integer() && unused->get<int64_t>() >= kUnusedTokensPerUser;
+      if (tooMany) return false;
+    }
     work.run("INSERT INTO cloud_tokens(token_digest, expires, user_id, address) VALUES(?1, ?2, ?3, ?4)",
              {cloudSha256Hex(token), now + kTokenLife.count(), userId, address});
     return true;
   });
+  if (tooMany)
+    base::log::info("cloud storage: user " + base::log::shortened(userId) +
+                    " holds his share of unused upload tokens; refused");
   return stored ? token : std::string();
 }
 
 bool CloudStorage::isSafeKey(const std::string& key) {
   if (key.empty() || key.size() > kMaxKeyLength) return false;
+  if (std::count(key.begin(), key.end(), '/') >= kMaxKeyParts) return false;
   size_t start = 0;
   for (;;) {
     const size_t slash = key.find('/', start);

@@ -44,6 +44,10 @@ class CloudStorage {
  public:
   static constexpr size_t kMaxFileSize = 20 * 1024 * 1024;
   static constexpr size_t kMaxKeyLength = 200;
+  // The parts of a key at most (its folders and its name).
+  static constexpr int kMaxKeyParts = 8;
+  // Tokens asked with a session that stored no file yet, per user at once.
+  static constexpr int64_t kUnusedTokensPerUser = 64;
   // The largest width or height of a resized picture, of any picture made on the way, and of a
   // kept picture that may be resized.
   static constexpr int kMaxPictureSide = 4096;
@@ -64,6 +68,8 @@ class CloudStorage {
 
   // The time a new connection has to send its request's head before it is closed.
   static constexpr std::chrono::milliseconds kHeadTime{5000};
+  // What the uploads still on their way may hold together: four of the largest.
+  static constexpr size_t kHeldUploadBytes = 4 * (kMaxFileSize + 64 * 1024);
 
   // Listens on 127.0.0.1:port (0: a port the system chooses); throws std::system_error when the
   // port cannot be taken. `maxConnections`: 0 for the process's descriptor share; `headTime`: 0

@@ -38,15 +38,6 @@ void GuessLimiter::failed(const std::string& key) {
   }
 }
 
-bool GuessLimiter::hasWrongTries(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  const auto found = tries_.find(key);
-  if (found == tries_.end()) return false;
-  const double now = base::now();
-  return found->second.wrong > 0 &&
-         (now - found->second.lastWrong < policy_.forgetSeconds || now < found->second.nextTry);
-}
-
 void GuessLimiter::succeeded(const std::string& key) {
   std::lock_guard lock(mutex_);
   tries_.erase(key);

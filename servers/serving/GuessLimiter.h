@@ -40,8 +40,6 @@ class GuessLimiter {
   // Nothing to wait (seconds 0) when the key may try now.
   Wait waitFor(const std::string& key);
   void failed(const std::string& key);
-  // Whether the key has wrong tries it has not outlived.
-  bool hasWrongTries(const std::string& key);
   void succeeded(const std::string& key);
 
  private:

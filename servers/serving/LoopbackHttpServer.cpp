@@ -51,21 +51,31 @@ std::string reasonOf(int status) {
 class Connection;
 
 // What the connections share with their server: the handler, the limits, the threads the handler
-// runs on (when it has some of its own), the connections still waiting for their heads and the
-// counts.
+// runs on (when it has some of its own), the connections still waiting for their requests, the
+// bytes their bodies hold and the counts.
 struct HttpServing {
   LoopbackHttpServer::Handler handler;
   LoopbackHttpServer::Limits limits;
   // The handler's own threads (null when the handler runs on the connections' thread).
   LanePool* handlerPool = nullptr;
-  // Oldest first; the connections' thread alone reads and changes it. Gone or answered ones are
-  // passed over.
-  std::list<std::weak_ptr<Connection>> awaitingHead;
+  // Oldest first; the connections' thread alone reads and changes them. Gone or answered ones
+  // are passed over. Every connection that has not sent its whole request yet, and of those the
+  // ones whose heads came and whose bodies are still coming.
+  std::list<std::weak_ptr<Connection>> incomplete;
+  std::list<std::weak_ptr<Connection>> awaitingBody;
+  // What the bodies of requests not yet answered hold; changed on any thread.
+  std::atomic<size_t> heldBodyBytes{0};
   std::atomic<uint64_t> connections{0};
   std::atomic<size_t> open{0};
   std::atomic<int> closedByLimits{0};
   std::atomic<int> failedAccepts{0};
 };
+
+// A body read grows by at most this much at once, and by at least this much (or what is left).
+constexpr size_t kLongestBodyRead = 256 * 1024;
+constexpr size_t kShortestBodyRead = 4 * 1024;
+// How long what a refused client still sends is taken and dropped before its connection closes.
+constexpr std::chrono::milliseconds kDropUnreadTime{2000};
 
 }  // namespace
 
@@ -114,21 +124,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
         timer_(socket_.get_executor()),
         deadline_(socket_.get_executor()),
         headDeadline_(socket_.get_executor()),
+        bodyPace_(socket_.get_executor()),
         serving_(serving),
         number_(++serving.connections) {
     ++serving_.open;
   }
-  ~Connection() { --serving_.open; }
+  ~Connection() {
+    releaseBody();
+    --serving_.open;
+  }
 
-  // Closes the connection when it has not sent its whole head yet (on the connections' thread):
-  // whether it did.
-  bool evictIfAwaitingHead() {
-    awaitingAt_.reset();  // taken off the list by the caller
-    if (headRead_ || closed_) return false;
-    closed_ = true;
+  // Closes the connection when it has not sent its whole request yet (on the connections'
+  // thread): whether it did. One whose body is still coming is told it was refused.
+  bool evictIfIncomplete() {
+    leaveWaiting();
+    if (requestRead_ || closed_) return false;
     ++serving_.closedByLimits;
-    std::error_code ignored;
-    socket_.close(ignored);
+    if (headRead_) {
+      refuseBusy();
+    } else {
+      closeNow();
+    }
     return true;
   }
 
@@ -136,39 +152,39 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::error_code unknown;
     const auto remote = socket_.remote_endpoint(unknown);
     if (!unknown) request_.peer = remote.address().to_string();
-    awaitingAt_ = serving_.awaitingHead.insert(serving_.awaitingHead.end(), weak_from_this());
+    incompleteAt_ = serving_.incomplete.insert(serving_.incomplete.end(), weak_from_this());
     if (serving_.limits.headDeadline.count() > 0) {
       headDeadline_.expires_after(serving_.limits.headDeadline);
       headDeadline_.async_wait([self = shared_from_this()](const std::error_code& error) {
         if (error || self->headRead_ || self->closed_) return;
         // Connected, and no request within its time.
-        self->leaveAwaiting();
-        self->closed_ = true;
+        self->leaveWaiting();
         ++self->serving_.closedByLimits;
-        std::error_code ignored;
-        self->socket_.close(ignored);
+        self->closeNow();
       });
     }
     if (serving_.limits.readDeadline.count() > 0) {
       deadline_.expires_after(serving_.limits.readDeadline);
       deadline_.async_wait([self = shared_from_this()](const std::error_code& error) {
-        if (error) return;
+        if (error || self->requestRead_ || self->closed_) return;
+        self->leaveWaiting();
         ++self->serving_.closedByLimits;
-        std::error_code ignored;
-        self->socket_.close(ignored);
+        self->closeNow();
       });
     }
     asio::async_read_until(socket_, head_, "\r\n\r\n",
                            [self = shared_from_this()](const std::error_code& error, size_t size) {
-                             self->leaveAwaiting();
+                             if (self->closed_) return;
                              if (!error) {
                                self->readHead(size);
                              } else if (error == asio::error::not_found) {
                                // The head filled its whole bound without ending.
+                               self->leaveWaiting();
                                ++self->serving_.closedByLimits;
                                self->answer(HttpAnswer{431, "text/plain", "head too large"});
                              } else {
-                               self->deadline_.cancel();
+                               self->leaveWaiting();
+                               self->cancelTimers();
                              }
                            });
   }
@@ -185,50 +201,132 @@ class Connection : public std::enable_shared_from_this<Connection> {
     request_.method = std::move(read.method);
     request_.path = std::move(read.path);
     request_.headers = std::move(read.headers);
-    const size_t contentLength = read.contentLength;
-    const bool chunked = read.chunked;
+    contentLength_ = read.contentLength;
     if (read.conflictingLengths) {
+      leaveWaiting();
       ++serving_.closedByLimits;
       answer(HttpAnswer{400, "text/plain", "conflicting lengths"});
       return;
     }
-    if (contentLength > maxBody) {
+    if (contentLength_ > maxBody) {
+      leaveWaiting();
       ++serving_.closedByLimits;
       answer(HttpAnswer{413, "text/plain", "body too large"});
       return;
     }
-    if (chunked) {
+    if (read.chunked) {
+      leaveWaiting();
       answer(HttpAnswer{411, "text/plain", "chunked bodies are not read here"});
       return;
     }
     // What came behind the head is the body's start.
-    const size_t buffered = std::min(head_.size(), contentLength);
+    const size_t buffered = std::min(head_.size(), contentLength_);
     request_.body.assign(asio::buffers_begin(head_.data()),
                          asio::buffers_begin(head_.data()) + static_cast<std::ptrdiff_t>(buffered));
     head_.consume(head_.size());
-    if (buffered >= contentLength) {
+    if (buffered >= contentLength_) {
       handle();
       return;
     }
-    request_.body.resize(contentLength);
-    asio::async_read(socket_, asio::buffer(request_.body.data() + buffered, contentLength - buffered),
-                     [self = shared_from_this()](const std::error_code& error, size_t) {
-                       if (!error) {
-                         self->handle();
-                       } else {
-                         self->deadline_.cancel();
-                       }
-                     });
+    // The rest comes over time: it holds the server's bytes as it grows, keeps its pace, and
+    // shares the cap with the other bodies still coming.
+    const size_t heldBound = serving_.limits.maxHeldBodyBytes;
+    if (heldBound != 0 && serving_.heldBodyBytes.load() >= heldBound) {
+      leaveWaiting();
+      ++serving_.closedByLimits;
+      refuseBusy();
+      return;
+    }
+    const size_t cap = serving_.limits.maxConnections;
+    if (cap != 0) {
+      const size_t bodyShare = std::max<size_t>(1, cap - cap / 4);
+      while (serving_.awaitingBody.size() >= bodyShare) {
+        // Taken off the list by its eviction.
+        if (std::shared_ptr<Connection> oldest = serving_.awaitingBody.front().lock()) {
+          oldest->evictIfIncomplete();
+        } else {
+          serving_.awaitingBody.pop_front();
+        }
+      }
+      awaitingBodyAt_ = serving_.awaitingBody.insert(serving_.awaitingBody.end(), weak_from_this());
+    }
+    bodyStart_ = std::chrono::steady_clock::now();
+    countHeld();
+    keepPace();
+    readBody();
+  }
+
+  // Reads the next part of the body into its end, growing it by what may come at once.
+  void readBody() {
+    const size_t have = request_.body.size();
+    const size_t want = std::min(contentLength_ - have,
+                                 std::clamp(have, kShortestBodyRead, kLongestBodyRead));
+    if (request_.body.capacity() < have + want) {
+      const size_t grown = std::min(contentLength_, std::max(have + want, request_.body.capacity() * 2));
+      const size_t heldBound = serving_.limits.maxHeldBodyBytes;
+      if (heldBound != 0 &&
+          serving_.heldBodyBytes.load() - held_ + grown > heldBound) {
+        // Past what the server holds for unfinished bodies: this one is let go rather than grow.
+        leaveWaiting();
+        ++serving_.closedByLimits;
+        refuseBusy();
+        return;
+      }
+      // Moved into a string of exactly that room (growing in place may take twice the room).
+      std::string larger;
+      larger.reserve(grown);
+      larger.append(request_.body);
+      request_.body.swap(larger);
+      countHeld();
+    }
+    request_.body.resize(have + want);
+    socket_.async_read_some(
+        asio::buffer(request_.body.data() + have, want),
+        [self = shared_from_this(), have](const std::error_code& error, size_t got) {
+          if (self->closed_) return;
+          self->request_.body.resize(have + (error ? 0 : got));
+          if (error) {
+            self->leaveWaiting();
+            self->cancelTimers();
+            self->releaseBody();
+            return;
+          }
+          if (self->request_.body.size() >= self->contentLength_) {
+            self->handle();
+            return;
+          }
+          self->keepPace();
+          self->readBody();
+        });
+  }
+
+  // The body's pace: what has come must be at least the least rate over the time since the
+  // grace ended, else the connection closes when that time comes.
+  void keepPace() {
+    const size_t rate = serving_.limits.minBodyBytesPerSecond;
+    if (rate == 0) return;
+    const auto earned = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(request_.body.size()) / static_cast<double>(rate)));
+    bodyPace_.expires_at(bodyStart_ + serving_.limits.bodyGrace + earned);
+    bodyPace_.async_wait([self = shared_from_this()](const std::error_code& error) {
+      if (error || self->requestRead_ || self->closed_) return;
+      self->leaveWaiting();
+      ++self->serving_.closedByLimits;
+      self->closeNow();
+    });
   }
 
   void handle() {
+    requestRead_ = true;
+    leaveWaiting();
     deadline_.cancel();
+    bodyPace_.cancel();
     if (!serving_.handlerPool) {
       reply(serving_.handler(request_));
       return;
     }
-    const std::string lane = serving_.limits.laneOf ? serving_.limits.laneOf(request_)
-                                                    : "connection " + std::to_string(number_);
+    std::string lane = serving_.limits.laneOf ? serving_.limits.laneOf(request_) : std::string();
+    if (lane.empty()) lane = "connection " + std::to_string(number_);
     serving_.handlerPool->post(lane, [self = shared_from_this()] {
       HttpAnswer answer = self->serving_.handler(self->request_);
       asio::post(self->socket_.get_executor(),
@@ -255,40 +353,115 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
   }
 
-  void answer(const HttpAnswer& reply) {
+  // `unread`: the rest of the body is not read; what still comes of it is taken and dropped for
+  // a moment after the answer, so that the client, still sending, reads the answer rather than
+  // a reset.
+  void answer(const HttpAnswer& reply, bool unread = false) {
+    // The request is done with: its body holds nothing more.
+    releaseBody();
+    closed_ = true;
+    cancelTimers();
     out_ = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
     if (!reply.contentType.empty()) out_ += "Content-Type: " + reply.contentType + "\r\n";
     out_ += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     out_ += "Connection: close\r\n\r\n";
     out_ += reply.body;
     asio::async_write(socket_, asio::buffer(out_),
-                      [self = shared_from_this()](const std::error_code&, size_t) {
+                      [self = shared_from_this(), unread](const std::error_code& error, size_t) {
                         std::error_code ignored;
-                        self->deadline_.cancel();
-                        self->socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-                        self->socket_.close(ignored);
+                        if (!unread || error) {
+                          self->socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+                          self->socket_.close(ignored);
+                          return;
+                        }
+                        self->socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+                        self->deadline_.expires_after(kDropUnreadTime);
+                        self->deadline_.async_wait([self](const std::error_code&) {
+                          std::error_code ignored;
+                          self->socket_.close(ignored);
+                        });
+                        self->dropUnread();
                       });
   }
 
-  // Off the list of connections awaiting their heads (on the connections' thread).
-  void leaveAwaiting() {
-    if (!awaitingAt_) return;
-    serving_.awaitingHead.erase(*awaitingAt_);
-    awaitingAt_.reset();
+  void dropUnread() {
+    // One per thread that runs connections: nothing is read from it.
+    thread_local char dropped[4096];
+    socket_.async_read_some(asio::buffer(dropped),
+                            [self = shared_from_this()](const std::error_code& error, size_t) {
+                              if (!error) {
+                                self->dropUnread();
+                                return;
+                              }
+                              self->deadline_.cancel();
+                              std::error_code ignored;
+                              self->socket_.close(ignored);
+                            });
+  }
+
+  // The answer of a server that holds too much for bodies still coming, or too many of them.
+  void refuseBusy() {
+    // A read under way ends here, before the bytes it reads into are let go.
+    std::error_code ignored;
+    socket_.cancel(ignored);
+    answer(HttpAnswer{503, "text/plain", "busy"}, true);
+  }
+
+  void closeNow() {
+    closed_ = true;
+    cancelTimers();
+    releaseBody();
+    std::error_code ignored;
+    socket_.close(ignored);
+  }
+
+  void cancelTimers() {
+    deadline_.cancel();
+    headDeadline_.cancel();
+    bodyPace_.cancel();
+  }
+
+  // What the body holds now, counted to the server.
+  void countHeld() {
+    const size_t now = request_.body.capacity();
+    serving_.heldBodyBytes += now;
+    serving_.heldBodyBytes -= held_;
+    held_ = now;
+  }
+
+  void releaseBody() {
+    serving_.heldBodyBytes -= held_;
+    held_ = 0;
+    std::string().swap(request_.body);
+  }
+
+  // Off the lists of connections waiting for their requests (on the connections' thread).
+  void leaveWaiting() {
+    if (incompleteAt_) serving_.incomplete.erase(*incompleteAt_);
+    incompleteAt_.reset();
+    if (awaitingBodyAt_) serving_.awaitingBody.erase(*awaitingBodyAt_);
+    awaitingBodyAt_.reset();
   }
 
   asio::ip::tcp::socket socket_;
   asio::steady_timer timer_;
-  // The request's deadline, and its head's.
+  // The request's deadline, its head's and its body's pace.
   asio::steady_timer deadline_;
   asio::steady_timer headDeadline_;
+  asio::steady_timer bodyPace_;
   HttpServing& serving_;
   const uint64_t number_;
-  // The whole head arrived; closed by a limit.
+  // The whole head arrived; the whole request; closed or answered.
   bool headRead_ = false;
+  bool requestRead_ = false;
   bool closed_ = false;
-  // Its place on the list of connections awaiting their heads, while it is there.
-  std::optional<std::list<std::weak_ptr<Connection>>::iterator> awaitingAt_;
+  size_t contentLength_ = 0;
+  std::chrono::steady_clock::time_point bodyStart_{};
+  // The body's bytes counted to the server.
+  size_t held_ = 0;
+  // Its places on the lists of connections waiting for their requests, while it is there.
+  std::optional<std::list<std::weak_ptr<Connection>>::iterator> incompleteAt_;
+  std::optional<std::list<std::weak_ptr<Connection>>::iterator> awaitingBodyAt_;
   // The head (and what arrived behind it); a longer head fails its read.
   asio::streambuf head_{LoopbackHttpServer::kMaxHeadSize};
   HttpRequestRecord request_;
@@ -332,6 +505,7 @@ class LoopbackHttpServer::Impl {
   uint16_t port() const { return port_; }
   int failedAccepts() const { return serving_.failedAccepts; }
   int closedByLimits() const { return serving_.closedByLimits; }
+  size_t heldBodyBytes() const { return serving_.heldBodyBytes; }
 
  private:
   void acceptNext() {
@@ -348,7 +522,7 @@ class LoopbackHttpServer::Impl {
         return;
       }
       if (serving_.limits.maxConnections != 0 &&
-          serving_.open.load() >= serving_.limits.maxConnections && !evictOldestAwaitingHead()) {
+          serving_.open.load() >= serving_.limits.maxConnections && !evictOldestIncomplete()) {
         ++serving_.closedByLimits;
         std::error_code ignored;
         socket.close(ignored);
@@ -359,12 +533,16 @@ class LoopbackHttpServer::Impl {
     });
   }
 
-  // Room for a new connection at the cap: the oldest one that sent no whole head yet closes.
-  bool evictOldestAwaitingHead() {
-    while (!serving_.awaitingHead.empty()) {
-      std::shared_ptr<Connection> oldest = serving_.awaitingHead.front().lock();
-      serving_.awaitingHead.pop_front();
-      if (oldest && oldest->evictIfAwaitingHead()) return true;
+  // Room for a new connection at the cap: the oldest one that sent no whole request yet closes.
+  bool evictOldestIncomplete() {
+    while (!serving_.incomplete.empty()) {
+      std::shared_ptr<Connection> oldest = serving_.incomplete.front().lock();
+      if (!oldest) {
+        serving_.incomplete.pop_front();
+        continue;
+      }
+      // Taken off the list either way.
+      if (oldest->evictIfIncomplete()) return true;
     }
     return false;
   }
@@ -392,5 +570,6 @@ std::string LoopbackHttpServer::baseUrl() const {
 }
 int LoopbackHttpServer::failedAccepts() const { return impl_->failedAccepts(); }
 int LoopbackHttpServer::closedByLimits() const { return impl_->closedByLimits(); }
+size_t LoopbackHttpServer::heldBodyBytes() const { return impl_->heldBodyBytes(); }
 
 }  // namespace serving

@@ -1,11 +1,13 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 with a thread of its own: one request per connection,
 // answered by a handler, optionally after a real delay. The stand-in application server and the
-// tests' fake both stand on it. Heads are bounded, bodies by the server's own bound; a server
-// that faces untrusted clients also caps its connections (making room for a new one by closing
-// the oldest that has not sent its request yet), gives each request and each head a deadline and
-// runs its handler on a few threads of its own, shared fairly by its clients, so that slow work
-// never stops the reading and one client's many requests never stop everyone else's.
+// tests' fake both stand on it. Heads are bounded, bodies by the server's own bound, and a body
+// grows only as its bytes arrive; a server that faces untrusted clients also bounds the bytes all
+// its unfinished bodies hold, caps its connections (making room for a new one by closing the
+// oldest that has not sent its whole request yet), gives each request and each head a deadline,
+// wants a body to keep coming at a least rate, and runs its handler on a few threads of its own,
+// shared fairly by its clients, so that slow work never stops the reading and one client's many
+// requests never stop everyone else's.
 
 #include <atomic>
 #include <chrono>
@@ -81,15 +83,30 @@ class LoopbackHttpServer {
   // A request line and headers above this size are refused (431).
   static constexpr size_t kMaxHeadSize = 16 * 1024;
 
+  // The least pace of a body for servers that face untrusted clients, after its grace: a client
+  // on this machine sends far faster, one that trickles holds a connection for nothing.
+  static constexpr size_t kLeastBodyBytesPerSecond = 4 * 1024;
+  static constexpr std::chrono::milliseconds kBodyGrace{3000};
+
   // The client a request is counted to, for the fair share of the handler's threads.
   using LaneOf = std::function<std::string(const HttpRequestRecord&)>;
 
   struct Limits {
     // Connections open at once (0: no cap). At the cap a new connection closes the oldest one
-    // that has not sent its whole head yet; when every one has, the new one is closed as soon as
-    // it is accepted.
+    // that has not sent its whole request yet (its head or its body); when every one has, the new
+    // one is closed as soon as it is accepted. Connections waiting for the rest of their bodies
+    // hold at most three quarters of the cap: past that the oldest of them is refused (503), so
+    // that the rest stays for requests that come whole.
     size_t maxConnections = 0;
     size_t maxBodySize = kMaxBodySize;
+    // The bytes all requests whose bodies are still coming (or not yet answered) may hold
+    // together (0: no bound). A body that would grow past it is refused (503) and its bytes let
+    // go; a new body is refused while the bound is reached.
+    size_t maxHeldBodyBytes = 0;
+    // A body must keep coming at this many bytes a second at least, counted from the end of its
+    // head after the grace (0: any pace); a slower one closes its connection.
+    size_t minBodyBytesPerSecond = 0;
+    std::chrono::milliseconds bodyGrace{0};
     // The whole request must arrive within this time (0: no deadline), else the connection
     // closes.
     std::chrono::milliseconds readDeadline{0};
@@ -100,7 +117,8 @@ class LoopbackHttpServer {
     // connections (0): with more than one, a slow request holds up no other.
     int handlerThreads = 0;
     // With threads of its own: the client each request is counted to (each connection its own
-    // when unset). A client's requests run one at a time, in order, and the clients take turns.
+    // when unset or ""). A client's requests run one at a time, in order, and the clients take
+    // turns.
     LaneOf laneOf;
   };
 
@@ -118,6 +136,8 @@ class LoopbackHttpServer {
   // Accepts that failed (out of descriptors) and were retried; connections a limit closed.
   int failedAccepts() const;
   int closedByLimits() const;
+  // What the bodies of requests not yet answered hold now (their allocations).
+  size_t heldBodyBytes() const;
 
  private:
   class Impl;

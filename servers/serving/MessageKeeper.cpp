@@ -149,8 +149,13 @@ int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message,
                                   {userId, storedKind, sender});
       const int64_t fromCount = from.empty() ? 0 : from[0][0].get<int64_t>();
       const int64_t fromBytes = from.empty() ? 0 : from[0][1].get<int64_t>();
-      if (fromCount + 1 > std::max<int64_t>(1, maxKeptPerUser_ / kSenderShareDivisor) ||
-          fromBytes + static_cast<int64_t>(text.size()) > kMaxKeptBytesPerUser / kSenderShareDivisor) {
+      const int64_t size = static_cast<int64_t>(text.size());
+      // Within his own part, or leaving as much free for the others.
+      const bool countRoom = fromCount + 1 <= std::max<int64_t>(1, maxKeptPerUser_ / kSenderShareDivisor) ||
+                             count + 1 <= loneSenderMost(maxKeptPerUser_);
+      const bool byteRoom = fromBytes + size <= kMaxKeptBytesPerUser / kSenderShareDivisor ||
+                            bytes + size <= loneSenderMost(kMaxKeptBytesPerUser);
+      if (!countRoom || !byteRoom) {
         if (atBound_.insert({userId + "\n" + sender, storedKind}).second)
           base::log::warn("chat server: user " + base::log::shortened(sender) + " has had his share of what is kept for user " +
                           base::log::shortened(userId) + "; more from him are refused");

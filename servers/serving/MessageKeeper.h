@@ -35,9 +35,13 @@ class MessageKeeper {
   // is the keeper's default; a benchmark of long backlogs raises it.
   static constexpr int64_t kMaxKeptPerUser = 2000;
   static constexpr int64_t kMaxKeptBytesPerUser = 8 * 1024 * 1024;
-  // The room is shared between senders: one sender's messages take at most this part of a
-  // user's bounds (count and bytes), so that one who floods leaves room for everyone else.
+  // The room is shared between senders: this part of a user's bounds (count and bytes) is each
+  // sender's own, and beyond it a sender takes what is free only while as much again stays free
+  // for everyone else. A lone sender may use three quarters of the room; one who floods never
+  // fills it.
   static constexpr int64_t kSenderShareDivisor = 4;
+  // The most one sender may have kept for a user whose bound is `bound`.
+  static constexpr int64_t loneSenderMost(int64_t bound) { return bound - bound / kSenderShareDivisor; }
   // A receipt names a message and a status: the largest one kept (its encoded body), and how
   // many are kept for one user. Together with the messages' bound, all of a user's backlog
   // stays well below the 16 MiB a frame may hold.

@@ -31,6 +31,9 @@ StandInAppServer::StandInAppServer(AccountBook& accounts, CloudStorage& cloud, S
   limits.maxBodySize = kMaxRequestSize;
   limits.readDeadline = std::chrono::seconds(10);
   limits.headDeadline = headTime.count() > 0 ? headTime : kHeadTime;
+  limits.maxHeldBodyBytes = kHeldRequestBytes;
+  limits.minBodyBytesPerSecond = LoopbackHttpServer::kLeastBodyBytesPerSecond;
+  limits.bodyGrace = LoopbackHttpServer::kBodyGrace;
   limits.handlerThreads = kHandlerThreads;
   limits.laneOf = &StandInAppServer::laneOf;
   characterRequests_ =

@@ -41,6 +41,8 @@ class StandInAppServer {
   static constexpr const char* kExpiredSessionCode = RequestTable::kExpiredSessionCode;
   // The largest request body read; a larger one is refused unread.
   static constexpr size_t kMaxRequestSize = 2 * 1024 * 1024;
+  // What the requests still on their way may hold together: sixteen of the largest.
+  static constexpr size_t kHeldRequestBytes = 16 * kMaxRequestSize;
 
   using Settings = AppSettings;
   using SmsSink = AccountRequests::SmsSink;

@@ -9,6 +9,7 @@
 #include "base/Uuid.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatFaults.h"
+#include "serving/ChatKinds.h"
 #include "serving/ChatRoute.h"
 #include "serving/ChatWire.h"
 #include "serving/DescriptorShare.h"
@@ -265,7 +266,7 @@ void StandInChatServer::handleFrame(const FrameServer::Frame& frame) {
       if (auto message = msg::decode(frame.body)) {
         relay(frame.connection, std::move(*message));
       } else {
-        base::log::warn("chat server: a message frame that is not one was dropped");
+        sayRepeated(frame.connection, "not a message", "chat server: a message frame that is not one was dropped", true);
       }
       return;
     case kHeartFrame: {
@@ -292,7 +293,7 @@ void StandInChatServer::handleFrame(const FrameServer::Frame& frame) {
       return;
     }
     default:
-      base::log::warn("chat server: frame of type " + std::to_string(frame.type) + " dropped");
+      sayRepeated(frame.connection, "frame type", "chat server: frame of type " + std::to_string(frame.type) + " dropped", true);
   }
 }
 
@@ -545,27 +546,32 @@ void StandInChatServer::relay(int connection, WireTexts message) {
       if (kind == kDeliveryReceiptType) keeper_.acknowledge(sender, receiptSource(message));
       return;
     case ChatRoute::Way::TooLarge:
-      base::log::warn("chat server: a message of " + std::to_string(message.encode().size()) +
-                      " bytes from user " + sender + " is above the bound; dropped");
+      sayRepeated(connection, "too large", "chat server: a message of " + std::to_string(message.encode().size()) +
+                  " bytes from user " + sender + " is above the bound; refused", true);
+      // A one-to-one message is answered with its recipient's refusal, so that the sender's
+      // program marks it failed instead of waiting for it.
+      if (route.domain == domain_ && kind != kDeliveryReceiptType && !ChatKinds::isGroupKind(kind) &&
+          recipient != AccountBook::kSystemUserId && accounts_.hasUser(recipient))
+        sendRefusal(connection, sender, recipient, message.text(msg::kMsgId));
       return;
     case ChatRoute::Way::ReceiptTooLarge:
-      base::log::warn("chat server: a receipt of " + std::to_string(message.encode().size()) +
-                      " bytes from user " + sender + " is above the bound of one; dropped");
+      sayRepeated(connection, "receipt too large", "chat server: a receipt of " + std::to_string(message.encode().size()) +
+                  " bytes from user " + sender + " is above the bound of one; dropped", true);
       return;
     case ChatRoute::Way::ServerOnlyKind:
-      base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
-                      base::log::shortened(kind) + "\", which only the servers send; dropped");
+      sayRepeated(connection, "server kind", "chat server: user " + sender + " sent a message of kind \"" +
+                  base::log::shortened(kind) + "\", which only the servers send; dropped", true);
       return;
     case ChatRoute::Way::ToGroup:
       relayToGroup(connection, sender, recipient, std::move(message));
       return;
     case ChatRoute::Way::OtherDomain:
-      base::log::info("chat server: a message to domain \"" + base::log::shortened(route.domain) +
-                      "\" was dropped (neither a user's nor a group's)");
+      sayRepeated(connection, "other domain", "chat server: a message to domain \"" + base::log::shortened(route.domain) +
+                  "\" was dropped (neither a user's nor a group's)", false);
       return;
     case ChatRoute::Way::GroupKindToUser:
-      base::log::warn("chat server: user " + sender + " sent a message of kind \"" +
-                      base::log::shortened(kind) + "\" to a user instead of a group; dropped");
+      sayRepeated(connection, "group kind", "chat server: user " + sender + " sent a message of kind \"" +
+                  base::log::shortened(kind) + "\" to a user instead of a group; dropped", true);
       return;
     case ChatRoute::Way::ToUser:
       break;
@@ -579,8 +585,8 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     return;
   }
   if (!accounts_.hasUser(recipient)) {
-    base::log::info("chat server: a message to unknown user \"" +
-                    base::log::shortened(recipient) + "\" was dropped");
+    sayRepeated(connection, "unknown user", "chat server: a message to unknown user \"" +
+                base::log::shortened(recipient) + "\" was dropped", false);
     return;
   }
   // The group fields and the server's own fields of a one-to-one message are the server's to
@@ -622,7 +628,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     // the sender, or the sender has had his share of the recipient's room) is neither kept nor
     // relayed, and the sender is told so.
     if (refusesFrom(recipient, sender)) {
-      base::log::info("chat server: user " + recipient + " black-listed user " + sender + "; a message was refused");
+      sayRepeated(connection, "black-listed", "chat server: user " + recipient + " black-listed user " + sender + "; a message was refused", false);
       sendRefusal(connection, sender, recipient, msgId);
       return;
     }
@@ -678,8 +684,8 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
                                      const std::string& groupId, WireTexts message) {
   const std::vector<std::string> members = groups_.members(groupId);
   if (std::find(members.begin(), members.end(), sender) == members.end()) {
-    base::log::info("chat server: user " + sender + " is not a member of group \"" +
-                    base::log::shortened(groupId) + "\"; the message was dropped");
+    sayRepeated(connection, "not a member", "chat server: user " + sender + " is not a member of group \"" +
+                base::log::shortened(groupId) + "\"; the message was dropped", false);
     return;
   }
 
@@ -772,10 +778,50 @@ void StandInChatServer::setBlockList(std::function<bool(const std::string& recip
   blockList_ = std::move(blocks);
 }
 
+void StandInChatServer::sayRepeated(int connection, const std::string& kind, const std::string& line,
+                                    bool warning) {
+  std::string sum;
+  {
+    std::lock_guard lock(mutex_);
+    auto& kinds = unsaid_[connection];
+    const auto found = kinds.find(kind);
+    if (found != kinds.end()) {
+      if (++found->second.count < kRepeatsSummed) return;
+      sum = line + " (" + std::to_string(found->second.count) + " more like it on this connection)";
+      found->second.count = 0;
+    } else {
+      kinds[kind] = Unsaid{line, warning, 0};
+    }
+  }
+  const std::string& said = sum.empty() ? line : sum;
+  if (warning) {
+    base::log::warn(said);
+  } else {
+    base::log::info(said);
+  }
+}
+
 void StandInChatServer::onClose(int connection) {
   {
     std::lock_guard lock(backlogMutex_);
     backlog_.erase(connection);
+  }
+  std::vector<Unsaid> unsaid;
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto found = unsaid_.find(connection); found != unsaid_.end()) {
+      for (const auto& [kind, left] : found->second)
+        if (left.count > 0) unsaid.push_back(left);
+      unsaid_.erase(found);
+    }
+  }
+  for (const Unsaid& left : unsaid) {
+    const std::string sum = left.line + " (" + std::to_string(left.count) + " more like it on the connection, now closed)";
+    if (left.warning) {
+      base::log::warn(sum);
+    } else {
+      base::log::info(sum);
+    }
   }
   std::lock_guard lock(mutex_);
   // A delivery held back dies with its connection; the message is still kept.

@@ -164,6 +164,12 @@ class StandInChatServer {
   bool refusesFrom(const std::string& recipient, const std::string& sender) const;
   // Tells the sender that his message of that id did not reach the recipient: a delivery
   // receipt of the recipient's that says it was not received (kept until proved read).
+  // A line about something a connection sent that it may send over and over (a message
+  // dropped, a frame that is none): said the first time each kind comes on the connection, then
+  // counted and said as a sum every kRepeatsSummed times and when the connection closes, so that
+  // one client's flood never pushes everything else out of the log.
+  void sayRepeated(int connection, const std::string& kind, const std::string& line, bool warning);
+  static constexpr int64_t kRepeatsSummed = 10000;
   void sendRefusal(int connection, const std::string& sender, const std::string& recipient,
                    const std::string& srcId);
   std::string tokenOf(int connection) const;
@@ -202,6 +208,13 @@ class StandInChatServer {
   std::map<int, std::pair<std::string, int64_t>> heldDelivery_;
   // Connections whose writes a fault stopped: their heartbeats prove nothing read.
   std::set<int> writesStopped_;
+  // What each connection's repeated lines left unsaid, by kind: the first line and the count.
+  struct Unsaid {
+    std::string line;
+    bool warning = false;
+    int64_t count = 0;
+  };
+  std::map<int, std::map<std::string, Unsaid>> unsaid_;
   // Bytes of each connection's frames handed to the work thread and not yet handled; a client
   // that sends faster than the server works past the bound is closed.
   static constexpr size_t kMaxBacklog = 16 * 1024 * 1024;

@@ -121,7 +121,8 @@ StandInServers::StandInServers(Options options) : stateFolder_(options.stateFold
   chat_->setChattedHandler([profile = profile_.get()](const std::string& sender, const std::string& recipient) {
     profile->noteChat(sender, recipient);
   });
-  history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort);
+  history_ = std::make_unique<ChatHistoryService>(*accounts_, *groups_, *keeper_, options.historyPort,
+                                                  options.maxConnections);
   if (options.maxConnections != 0 || options.requestTime.count() > 0) {
     FrameServer::Limits limits = StandInChatServer::defaultLimits();
     if (options.maxConnections != 0) limits.maxConnections = options.maxConnections;

@@ -71,8 +71,8 @@ TEST_F(ChatServerFairnessTest, AHeartbeatIsAnsweredWithinASecondWhileAnotherConn
   // The bound of this test: a heartbeat the program waits 10 s for must not wait a second.
   EXPECT_LT(waited, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
                         << " ms";
-  // The flood is served to its end all the same, up to one sender's share of what one user may
-  // have kept.
+  // The flood is served to its end all the same, up to what one sender may have kept for one
+  // user.
   flooder->send(encodeChatFrame(ChatHeart{"2"}));
   flooder->setReadLimit(60s);
   bool answered = false;
@@ -83,7 +83,7 @@ TEST_F(ChatServerFairnessTest, AHeartbeatIsAnsweredWithinASecondWhileAnotherConn
   }
   EXPECT_TRUE(answered);
   EXPECT_EQ(servers_->keeper().keptCount("10002"),
-            serving::MessageKeeper::kMaxKeptPerUser / serving::MessageKeeper::kSenderShareDivisor);
+            serving::MessageKeeper::loneSenderMost(serving::MessageKeeper::kMaxKeptPerUser));
 }
 
 TEST_F(ChatServerFairnessTest, WhatIsKeptIsCountedInStepAlsoForAnEarlierVersionsFolder) {

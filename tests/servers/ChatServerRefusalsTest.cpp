@@ -69,9 +69,11 @@ class ChatServerRefusalsTest : public test::StandInTest {
   }
 };
 
-TEST_F(ChatServerRefusalsTest, OneSenderFillsOnlyHisShareOfAUsersRoomAndHearsWhenRefused) {
+TEST_F(ChatServerRefusalsTest, ALoneSenderUsesTheFreeRoomButNeverFillsAUsersRoomAndHearsWhenRefused) {
   using serving::MessageKeeper;
-  const int64_t share = MessageKeeper::kMaxKeptPerUser / MessageKeeper::kSenderShareDivisor;
+  // Alone, he may use all but a quarter of the room.
+  const int64_t share = MessageKeeper::loneSenderMost(MessageKeeper::kMaxKeptPerUser);
+  ASSERT_GT(share, MessageKeeper::kMaxKeptPerUser / 2);
   const std::string flooder = newUser("13800000081");
   auto flood = signedIn(flooder);
   // 夜雨 (10002) is away: everything for him is kept.
@@ -81,9 +83,11 @@ TEST_F(ChatServerRefusalsTest, OneSenderFillsOnlyHisShareOfAUsersRoomAndHearsWhe
     EXPECT_EQ(answerTo(*flood, "f" + std::to_string(i)), "refused:10002") << i;
   EXPECT_EQ(servers_->keeper().keptFrom("10002", flooder), share);
 
-  // Another sender's real message is kept and answered, and reaches 夜雨 when he comes.
+  // Another sender's real messages are kept and answered, and reach 夜雨 when he comes.
   auto writer = signedIn("10001");
+  for (int i = 0; i < 3; ++i) writer->send(encodeChatFrame(textTo("real-" + std::to_string(i), "10002")));
   writer->send(encodeChatFrame(textTo("real", "10002")));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(answerTo(*writer, "real-" + std::to_string(i)), "accepted");
   EXPECT_EQ(answerTo(*writer, "real"), "accepted");
   RawChatClient away(servers_->chat().port());
   const auto handedOver = away.signIn("10002", servers_->accounts().issueToken("10002"));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/TempData.h"
 #include "base/Folders.h"
@@ -17,6 +18,7 @@
 #include "media/MImageDownloader.h"
 #include "net/ImageService.h"
 #include "sdk/CloudUploader.h"
+#include "servers/RawSocket.h"
 #include "servers/StandInFixture.h"
 #include "base/Clock.h"
 #include "support/TestEnvironment.h"
@@ -33,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using base::Json;
+using namespace std::chrono_literals;
 
 class CloudStorageTest : public test::StandInTest {
  protected:
@@ -330,6 +333,56 @@ TEST_F(CloudStorageTest, AnUploadTokenStoresOneFileAndAUsersFilesAreBounded) {
   const Reply other = call("222", Json::object(), servers_->accounts().issueToken("10002"));
   EXPECT_TRUE(put(std::string(600, 'e'), "theirs", GameCommon::fieldText(other.entity, "uploadToken")).ok);
   EXPECT_TRUE(put(std::string(600, 'f'), "nobodys", uploadToken()).ok);
+}
+
+TEST_F(CloudStorageTest, ASessionsUnusedUploadTokensAndAKeysFoldersAreBounded) {
+  using serving::CloudStorage;
+  const std::string session = servers_->accounts().issueToken("10001");
+  std::vector<std::string> tokens;
+  for (int64_t i = 0; i < CloudStorage::kUnusedTokensPerUser; ++i) {
+    const Reply reply = call("222", Json::object(), session);
+    ASSERT_TRUE(reply.ok) << i;
+    tokens.push_back(GameCommon::fieldText(reply.entity, "uploadToken"));
+  }
+  EXPECT_EQ(call("222", Json::object(), session).error["failMessage"], "上传凭证生成失败");
+  // Another user is not held up; a token used makes room for one more.
+  EXPECT_TRUE(call("222", Json::object(), servers_->accounts().issueToken("10002")).ok);
+  ASSERT_TRUE(put("a file", "used-one", tokens.front()).ok);
+  EXPECT_TRUE(call("222", Json::object(), session).ok);
+  EXPECT_FALSE(call("222", Json::object(), session).ok);
+  // A key nests a few folders at most.
+  std::string deepest = "k";
+  for (int i = 1; i < CloudStorage::kMaxKeyParts; ++i) deepest = "f/" + deepest;
+  EXPECT_TRUE(put("deep", deepest, tokens[1]).ok) << deepest;
+  const Put deeper = put("deeper", "f/" + deepest, tokens[2]);
+  EXPECT_FALSE(deeper.ok);
+  EXPECT_EQ(deeper.status, 400);
+}
+
+TEST_F(CloudStorageTest, ManySizesOfOneLargePictureLeaveAnotherPicturesThumbnailWaitingForNone) {
+  ASSERT_TRUE(servers_->cloud().put("large.jpg", drawn(4000, 3000)));
+  ASSERT_TRUE(servers_->cloud().put("small.jpg", drawn(200, 200)));
+  // Eight clients at once, each asking the large picture at a size of its own.
+  std::vector<std::unique_ptr<test::RawSocket>> large;
+  for (int i = 0; i < 8; ++i) {
+    large.push_back(std::make_unique<test::RawSocket>(servers_->cloud().port()));
+    const std::string side = std::to_string(3000 - 100 * i);
+    ASSERT_TRUE(large.back()->send("GET /large.jpg?imageView2/1/w/" + side + "/h/" + side + " HTTP/1.1\r\n\r\n"));
+  }
+  // Another user's thumbnail is answered while the large picture's sizes are still being made.
+  test::RawSocket small(servers_->cloud().port());
+  ASSERT_TRUE(small.send("GET /small.jpg?imageView2/1/w/60/h/60 HTTP/1.1\r\n\r\n"));
+  const auto thumbnail = small.readToEnd(60s);
+  ASSERT_TRUE(thumbnail);
+  EXPECT_EQ(thumbnail->rfind("HTTP/1.1 200", 0), 0u) << thumbnail->substr(0, 100);
+  int waiting = 0;
+  for (auto& socket : large) waiting += socket->endedWithin(0ms) || !socket->received.empty() ? 0 : 1;
+  EXPECT_GE(waiting, 6) << "the thumbnail waited behind the large picture's sizes";
+  for (auto& socket : large) {
+    const auto answer = socket->readToEnd(60s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ((socket->received + *answer).rfind("HTTP/1.1 200", 0), 0u);
+  }
 }
 
 TEST_F(CloudStorageTest, OnlyJpegPngAndGifAreResizedAndAnyOtherFileIsRefusedUnread) {

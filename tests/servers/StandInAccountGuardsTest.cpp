@@ -1,10 +1,10 @@
 // What the application stand-in gives an attacker who knows a number or holds a session: a code
 // can be guessed wrong only a few times before it is void, each number's code requests are
-// rate-limited, wrong passwords make an account (however its number is spelt) and an address wait
-// and then lock them (an address only the numbers guessed at), a user's searches, an address's
-// checks of numbers and a user's address-book look-ups are bounded, another user's record shows
-// no phone number, and one user's sessions are capped. Waits and locks run on the process clock,
-// which the tests move.
+// rate-limited, wrong passwords make an account (however its number is spelt) wait and then lock
+// it, an address's guesses over many numbers slow every try from it without locking anyone out,
+// a user's searches and address-book look-ups are bounded, an address's checks of numbers are
+// slowed apart from the flows its users need, another user's record shows no phone number, and
+// one user's sessions are capped. Waits and locks run on the process clock, which the tests move.
 
 #include <string>
 #include <vector>
@@ -155,28 +155,35 @@ TEST_F(StandInAccountGuardsTest, ANumbersWrongTriesCountForItsAccountHoweverItIs
   EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
 }
 
-TEST_F(StandInAccountGuardsTest, AnAddressesWrongTriesHoldBackOnlyNumbersWithWrongTriesOfTheirOwn) {
-  // Every client of this machine shares its address: fifty wrong passwords for fifty numbers, a
-  // minute apart (longer than any number's wait), are what one guesser can do to all of them.
-  for (int i = 0; i < 50; ++i) {
-    if (i > 0) test::clock().advance(60);
-    const Reply reply = call("200", {{"username", "1390000" + std::to_string(1000 + i)},
-                                     {"password", "wrong"},
-                                     {"areaCode", "+86"}});
-    EXPECT_EQ(reply.error["failMessage"], "手机号或密码错误") << i;
+TEST_F(StandInAccountGuardsTest, GuessesOverManyNumbersSlowTheAddressButATypoLocksNobodyOut) {
+  // Every client of this machine shares its address. One guess at each of many fresh numbers:
+  // twenty-one are taken at once, then each next one waits, the wait doubling up to a minute.
+  auto guess = [&](int i) {
+    return call("200", {{"username", "1390000" + std::to_string(1000 + i)},
+                        {"password", "wrong"},
+                        {"areaCode", "+86"}})
+        .error["failMessage"];
+  };
+  int guessed = 0;
+  for (; guessed < 21; ++guessed) EXPECT_EQ(guess(guessed), "手机号或密码错误") << guessed;
+  for (const int wait : {1, 2, 4, 8, 16, 32, 60, 60, 60}) {
+    EXPECT_EQ(guess(guessed), "尝试过于频繁，请" + std::to_string(wait) + "秒后再试") << guessed;
+    test::clock().advance(wait);
+    EXPECT_EQ(guess(guessed), "手机号或密码错误") << guessed;
+    ++guessed;
   }
-  // A number with no wrong try of its own signs in.
-  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
-  // One with a wrong try of its own is held back by the address's lock.
-  EXPECT_FALSE(call("200", {{"username", kDemoB}, {"password", "wrong"}, {"areaCode", "+86"}}).ok);
-  const Reply locked = call("200", {{"username", kDemoB}, {"password", "zorvi-b2"}, {"areaCode", "+86"}});
-  EXPECT_EQ(locked.error["failMessage"], "密码错误次数过多，请15分钟后再试");
-  // So is another guess at a number guessed lately, which takes no further try.
-  EXPECT_EQ(call("200", {{"username", "13900001049"}, {"password", "again"}, {"areaCode", "+86"}})
-                .error["failMessage"],
-            "密码错误次数过多，请15分钟后再试");
-  test::clock().advance(15 * 60);
+  // Fifty-odd wrong passwords later, a user's own typo and his right password wait no more than
+  // a minute, and are never locked for fifteen.
+  test::clock().advance(60);
+  EXPECT_EQ(call("200", {{"username", kDemoB}, {"password", "typo"}, {"areaCode", "+86"}}).error["failMessage"],
+            "手机号或密码错误");
+  const Reply held = call("200", {{"username", kDemoB}, {"password", "zorvi-b2"}, {"areaCode", "+86"}});
+  EXPECT_EQ(held.error["failMessage"], "尝试过于频繁，请60秒后再试");
+  test::clock().advance(60);
   EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
+  // The address's guesses forgotten after a quiet while, a try waits for nothing.
+  test::clock().advance(15 * 60);
+  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
 }
 
 TEST_F(StandInAccountGuardsTest, OneUsersSearchesAreBoundedWhateverSessionHeSearchesWith) {
@@ -197,28 +204,51 @@ TEST_F(StandInAccountGuardsTest, OneUsersSearchesAreBoundedWhateverSessionHeSear
   EXPECT_TRUE(call("214", byNumber, again).ok);
 }
 
-TEST_F(StandInAccountGuardsTest, ChecksOfWhetherANumberHasAnAccountAreBoundedPerAddress) {
-  // Each of the open requests that tell whether a number is registered counts to the address's
-  // share of the hour.
-  const std::vector<std::pair<std::string, Json>> checks = {
-      {"105", {{"username", "13900002000"}, {"areaCode", "+86"}}},
-      {"112", {{"phoneNum", "13900002001"}, {"areaCode", "+86"}, {"type", "findpwd"}}},
-      {"138", {{"phoneNum", "13900002002"}, {"areaCode", "+86"}, {"password", "新的密码abc"}, {"xcode", "1"}}},
-      {"323", {{"username", kDemoB}, {"areaCode", "+86"}, {"password", "新的密码abc"}}},
+TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsersFlowsOpen) {
+  using serving::AccountRequests;
+  constexpr const char* kTooOften = "操作过于频繁，请稍后再试";
+  auto check = [&](int i) {
+    return call("105", {{"username", "1390000" + std::to_string(2000 + i)}, {"areaCode", "+86"}})
+        .error["failMessage"];
   };
-  int64_t answered = 0;
-  for (size_t i = 0; answered < serving::AccountRequests::kOpenChecksPerAddress; ++i, ++answered) {
-    const auto& [code, params] = checks[i % checks.size()];
-    EXPECT_NE(call(code, params).error["failMessage"], "操作过于频繁，请稍后再试") << code << " " << i;
-  }
-  for (const auto& [code, params] : checks) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(call(code, params).error["failMessage"], "操作过于频繁，请稍后再试");
-  }
-  // Signing in is no such check, and an hour later the address may check again.
-  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
-  test::clock().advance(60 * 60);
-  EXPECT_TRUE(call("105", {{"username", "13900002003"}, {"areaCode", "+86"}}).ok);
+  // The bare check: its burst at once, then one a minute.
+  int checked = 0;
+  for (; checked < static_cast<int>(AccountRequests::kNumberChecksAtOnce); ++checked)
+    EXPECT_NE(check(checked), kTooOften) << checked;
+  EXPECT_EQ(check(checked), kTooOften);
+  // Registering and recovering a password from the same address still work.
+  ASSERT_TRUE(call("112", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "register"}}).ok);
+  const Reply registered = call("323", {{"username", kNewPhone},
+                                        {"areaCode", "+86"},
+                                        {"password", "新的密码abc"},
+                                        {"xcode", smsCode("+86", kNewPhone)},
+                                        {"gender", "1"}});
+  EXPECT_TRUE(registered.ok) << registered.error.dump();
+  ASSERT_TRUE(call("112", {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"type", "findpwd"}}).ok);
+  const Reply reset = call("138", {{"phoneNum", kDemoA},
+                                   {"areaCode", "+86"},
+                                   {"password", "新的密码abc"},
+                                   {"xcode", smsCode("+86", kDemoA)}});
+  EXPECT_TRUE(reset.ok) << reset.error.dump();
+  // Those flows have a pace of their own over all numbers: what is left of their burst, then
+  // one every twenty seconds.
+  auto askCode = [&](int i) {
+    return call("112", {{"phoneNum", "1390000" + std::to_string(3000 + i)}, {"areaCode", "+86"}, {"type", "findpwd"}})
+        .error["failMessage"];
+  };
+  int asked = 0;
+  for (; asked < static_cast<int>(AccountRequests::kAccountFlowsAtOnce) - 4; ++asked)
+    EXPECT_EQ(askCode(asked), "该手机号尚未注册") << asked;
+  EXPECT_EQ(askCode(asked), kTooOften);
+  test::clock().advance(AccountRequests::kSecondsEachAccountFlow);
+  EXPECT_EQ(askCode(++asked), "该手机号尚未注册");
+  EXPECT_EQ(askCode(++asked), kTooOften);
+  // A minute after its burst, the address may check one more number.
+  test::clock().advance(AccountRequests::kSecondsEachNumberCheck - AccountRequests::kSecondsEachAccountFlow);
+  EXPECT_NE(check(++checked), kTooOften);
+  EXPECT_EQ(check(++checked), kTooOften);
+  // Signing in is no such check.
+  EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
 }
 
 TEST_F(StandInAccountGuardsTest, AnAddressBooksNumbersAreLookedUpInBoundedBatchesAndDays) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -21,9 +22,12 @@
 #include "base/Json.h"
 #include "servers/ChildProcess.h"
 #include "support/RawChatClient.h"
+#include "servers/RawSocket.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
+#include "serving/ChatHistoryService.h"
 #include "serving/CloudStorage.h"
+#include "serving/GroupBook.h"
 #include "serving/ChatWire.h"
 #include "serving/FrameServer.h"
 #include "serving/MessageKeeper.h"
@@ -37,60 +41,27 @@ namespace {
 using namespace std::chrono_literals;
 using test::RawChatClient;
 
-// A plain loopback connection that writes without raising SIGPIPE and reads with a bound.
-class Socket {
- public:
-  explicit Socket(uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~Socket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-
-  bool connected() const { return fd_ >= 0; }
-  // False once the peer has closed (or the connection broke).
-  bool send(const std::string& bytes) {
-    size_t done = 0;
-    while (fd_ >= 0 && done < bytes.size()) {
-      const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      done += static_cast<size_t>(n);
-    }
-    return fd_ >= 0;
-  }
-  // Everything until the peer closes; nothing when it stays open past the limit.
-  std::optional<std::string> readToEnd(std::chrono::milliseconds limit = 10s) {
-    std::string all;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return std::nullopt;
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return all;
-      all.append(buffer, static_cast<size_t>(n));
-    }
-  }
-
- private:
-  int fd_ = -1;
-};
+using Socket = test::RawSocket;
 
 std::string loginFrame(const std::string& user, const std::string& token) {
   return encodeChatFrame(ChatLogin{"chat.zorvi", user, token, "123456789101112", "", "", ""});
+}
+
+// What this process holds in memory now.
+size_t residentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<size_t>(resident) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The status line of an answer ("" for none).
+std::string statusLine(const std::string& answer) {
+  const size_t end = answer.find("\r\n");
+  return end == std::string::npos ? std::string() : answer.substr(0, end);
 }
 
 // The port at the end of the program's line ("chat server: 127.0.0.1:5266 (domain ...)").
@@ -181,8 +152,8 @@ TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBoundedAndSharedBetwee
     message.body = base::Json{{"content", std::string(bytes, 'x')}}.dump();
     return message;
   };
-  // Five senders, each far above his share of the bytes kept for the absent 10002: together far
-  // above all that may be kept for him.
+  // Five senders, each far above his own part of the bytes kept for the absent 10002: together
+  // far above all that may be kept for him.
   const size_t each = MessageKeeper::kMaxMessageBytes - 1024;
   const int perSender =
       static_cast<int>(MessageKeeper::kMaxKeptBytesPerUser / MessageKeeper::kSenderShareDivisor /
@@ -212,7 +183,7 @@ TEST_F(StandInConnectionsTest, WhatIsKeptForOneRecipientIsBoundedAndSharedBetwee
   for (const std::string& sender : senders) {
     SCOPED_TRACE(sender);
     EXPECT_LE(servers_->keeper().keptFrom("10002", sender) * static_cast<int64_t>(each),
-              MessageKeeper::kMaxKeptBytesPerUser / MessageKeeper::kSenderShareDivisor);
+              MessageKeeper::loneSenderMost(MessageKeeper::kMaxKeptBytesPerUser));
   }
 }
 
@@ -236,7 +207,7 @@ TEST_F(StandInConnectionsTest, AClientThatNeverReadsIsClosed) {
   EXPECT_TRUE(other->next());
 }
 
-TEST_F(StandInConnectionsTest, AHugeMessageToAnAbsentUserLeavesOthersHeartbeatsAnswered) {
+TEST_F(StandInConnectionsTest, AHugeMessageIsRefusedToItsSenderAndLeavesOthersHeartbeatsAnswered) {
   const auto account = servers_->accounts().create("13800000099", "86", "密码123",
                                                   base::Json{{"nickname", "丙"}});
   ASSERT_TRUE(account);
@@ -257,8 +228,16 @@ TEST_F(StandInConnectionsTest, AHugeMessageToAnAbsentUserLeavesOthersHeartbeatsA
   ASSERT_TRUE(echo);
   EXPECT_EQ(echo->type, serving::kHeartFrame);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-  // Nothing was kept for the absent user.
+  // Nothing was kept for the absent user, and the sender hears that it did not reach him.
   EXPECT_TRUE(servers_->keeper().kept("10002").empty());
+  sender->setReadLimit(5s);
+  const auto refusal = sender->nextMsg();
+  ASSERT_TRUE(refusal) << "the sender was told nothing of his message";
+  EXPECT_EQ(refusal->msgType, "msgStatus");
+  EXPECT_EQ(refusal->from.substr(0, refusal->from.find('@')), "10002");
+  const base::Json body = base::parseJson(refusal->body).value_or(base::Json());
+  EXPECT_EQ(body.value("src_id", ""), "huge");
+  EXPECT_EQ(body.value("received", ""), "false");
 }
 
 TEST_F(StandInConnectionsTest, HttpHeadsBodiesAndSlowRequestsMeetTheirBounds) {
@@ -507,6 +486,159 @@ TEST_F(StandInConnectionsTest, MoreConnectionsThanDescriptorsComeAndGoAndBothSer
         answered(appPort, "GET /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     EXPECT_EQ(answer.rfind("HTTP/1.1 404", 0), 0u) << answer;
   }
+}
+
+TEST_F(StandInConnectionsTest, HeadsDeclaringTheLargestUploadHoldNothingUntilTheirBytesCome) {
+  // Forty uploads announced at the largest size, none sending a byte of it.
+  const size_t before = residentBytes();
+  const std::string head = "POST / HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                           "Content-Length: " + std::to_string(serving::CloudStorage::kMaxFileSize) +
+                           "\r\n\r\n";
+  std::vector<std::unique_ptr<Socket>> announced;
+  for (int i = 0; i < 40; ++i) {
+    announced.push_back(std::make_unique<Socket>(servers_->cloud().port()));
+    ASSERT_TRUE(announced.back()->send(head));
+  }
+  // A download asked after them is answered once the heads before it were read.
+  ASSERT_TRUE(servers_->cloud().put("held-test", "kept bytes"));
+  Socket download(servers_->cloud().port());
+  ASSERT_TRUE(download.send("GET /held-test HTTP/1.1\r\n\r\n"));
+  const auto answer = download.readToEnd();
+  ASSERT_TRUE(answer);
+  EXPECT_NE(answer->find("\r\n\r\nkept bytes"), std::string::npos) << *answer;
+  EXPECT_LT(residentBytes(), before + 200u * 1024 * 1024)
+      << "the announced bodies were allocated before their bytes came";
+}
+
+TEST_F(StandInConnectionsTest, TheBytesOfUnfinishedBodiesAreBoundedAndLetGoWhenTheyEnd) {
+  constexpr size_t kBound = 1024 * 1024;
+  serving::LoopbackHttpServer::Limits limits;
+  limits.maxBodySize = 8 * kBound;
+  limits.maxHeldBodyBytes = kBound;
+  limits.readDeadline = 30s;
+  serving::LoopbackHttpServer server(
+      [](const serving::HttpRequestRecord& request) {
+        return serving::HttpAnswer{200, "text/plain", "got " + std::to_string(request.body.size())};
+      },
+      0, limits);
+  auto headOf = [](size_t length) {
+    return "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+  };
+  // One body well on its way holds most of the bound.
+  Socket first(server.port());
+  ASSERT_TRUE(first.send(headOf(700 * 1024) + std::string(600 * 1024, 'a')));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return server.heldBodyBytes() >= 600 * 1024; }));
+  // Another that would take the held bytes past the bound is refused rather than grown.
+  Socket second(server.port());
+  ASSERT_TRUE(second.send(headOf(700 * 1024) + std::string(600 * 1024, 'b')));
+  const auto refused = second.readToEnd();
+  ASSERT_TRUE(refused) << "the second body was held on";
+  EXPECT_EQ(statusLine(*refused), "HTTP/1.1 503 Service Unavailable");
+  EXPECT_LE(server.heldBodyBytes(), kBound);
+  // A request that came whole is answered all the while.
+  Socket small(server.port());
+  ASSERT_TRUE(small.send(headOf(5) + "hello"));
+  const auto answered = small.readToEnd();
+  ASSERT_TRUE(answered);
+  EXPECT_NE(answered->find("\r\n\r\ngot 5"), std::string::npos) << *answered;
+  // The first body's end lets its bytes go: a body as large is taken again.
+  ASSERT_TRUE(first.send(std::string(100 * 1024, 'a')));
+  const auto firstAnswer = first.readToEnd();
+  ASSERT_TRUE(firstAnswer);
+  EXPECT_NE(firstAnswer->find("\r\n\r\ngot 716800"), std::string::npos) << *firstAnswer;
+  ASSERT_TRUE(test::pumpMainUntil([&] { return server.heldBodyBytes() == 0; }));
+  Socket again(server.port());
+  ASSERT_TRUE(again.send(headOf(700 * 1024) + std::string(700 * 1024, 'c')));
+  const auto againAnswer = again.readToEnd();
+  ASSERT_TRUE(againAnswer);
+  EXPECT_NE(againAnswer->find("\r\n\r\ngot 716800"), std::string::npos) << *againAnswer;
+}
+
+TEST_F(StandInConnectionsTest, BodiesThatNeverEndLeaveEveryListenerAnswering) {
+  restart(false, [](serving::StandInServers::Options& options) {
+    options.maxConnections = 16;
+    options.requestTime = 20s;
+  });
+  ASSERT_TRUE(servers_->groups().save("77", "史料群", "10001"));
+  ASSERT_TRUE(servers_->groups().setMembers("77", {"10001"}));
+  ASSERT_TRUE(servers_->cloud().put("cap-test", "kept bytes"));
+  const std::string token = servers_->accounts().issueToken("10001");
+  const std::string query =
+      "body=" + base::Json{{"msg_id", "group_77_9"}, {"size", "5"}, {"method", "query_group_msg"},
+                           {"uid", "10001"}, {"token", token}}.dump();
+  struct Case {
+    const char* what;
+    uint16_t port;
+    // A request as a user sends it, and what its answer holds.
+    std::string request;
+    std::string answered;
+  };
+  const Case cases[] = {
+      {"cloud storage", servers_->cloud().port(), "GET /cap-test HTTP/1.1\r\n\r\n", "\r\n\r\nkept bytes"},
+      {"chat history", servers_->history().port(),
+       "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(query.size()) + "\r\n\r\n" + query,
+       "\"errorcode\":\"0\""},
+  };
+  auto fill = [](uint16_t port) {
+    // Each sends its whole head and a few bytes of the body it announced, and no more.
+    std::vector<std::unique_ptr<Socket>> held;
+    for (int i = 0; i < 16; ++i) {
+      held.push_back(std::make_unique<Socket>(port));
+      EXPECT_TRUE(held.back()->send("POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc"));
+    }
+    return held;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto held = fill(c.port);
+    for (int i = 0; i < 3; ++i) {
+      Socket client(c.port);
+      ASSERT_TRUE(client.send(c.request));
+      const auto answer = client.readToEnd();
+      ASSERT_TRUE(answer);
+      EXPECT_NE(answer->find(c.answered), std::string::npos) << *answer;
+    }
+    // The oldest unfinished ones made the room, told that the server was busy.
+    const auto oldest = held.front()->readToEnd();
+    ASSERT_TRUE(oldest) << "the oldest unfinished request was kept";
+    EXPECT_EQ(statusLine(*oldest), "HTTP/1.1 503 Service Unavailable");
+  }
+  // A sign-in as the program makes it, with the application server's cap full the same way.
+  auto held = fill(servers_->app().port());
+  const Reply signIn = call("200", {{"username", "13800000001"}, {"password", "zorvi-a1"}, {"areaCode", "+86"}});
+  EXPECT_TRUE(signIn.ok) << signIn.error;
+}
+
+TEST_F(StandInConnectionsTest, ABodyThatTricklesIsClosedLongBeforeItsDeadline) {
+  serving::LoopbackHttpServer::Limits limits;
+  limits.readDeadline = 30s;
+  limits.minBodyBytesPerSecond = 1000;
+  limits.bodyGrace = 200ms;
+  serving::LoopbackHttpServer server(
+      [](const serving::HttpRequestRecord& request) {
+        return serving::HttpAnswer{200, "text/plain", "got " + std::to_string(request.body.size())};
+      },
+      0, limits);
+  // A body that comes at once is read whatever its size.
+  {
+    Socket whole(server.port());
+    ASSERT_TRUE(whole.send("POST / HTTP/1.1\r\nContent-Length: 300000\r\n\r\n" + std::string(300000, 'w')));
+    const auto answer = whole.readToEnd();
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->find("\r\n\r\ngot 300000"), std::string::npos) << *answer;
+  }
+  // A byte every few hundredths of a second, each in time for any one deadline between bytes.
+  Socket trickle(server.port());
+  ASSERT_TRUE(trickle.send("POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\n"));
+  const auto started = std::chrono::steady_clock::now();
+  bool ended = false;
+  for (int sent = 0; sent < 400 && !ended; ++sent) {
+    trickle.send("t");
+    ended = trickle.endedWithin(25ms);
+  }
+  ASSERT_TRUE(ended) << "the trickling body was read on";
+  EXPECT_TRUE(trickle.received.empty()) << trickle.received;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
 // A server slower to answer a sign-in than its deadline (a large backlog on a busy machine) still

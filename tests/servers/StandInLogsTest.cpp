@@ -29,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using base::Json;
 using test::RawChatClient;
+using namespace std::chrono_literals;
 
 constexpr size_t kHuge = 60 * 1024;
 
@@ -91,6 +92,41 @@ TEST_F(StandInLogsTest, AHugeValueAClientSentIsLoggedByAShortPrefix) {
     EXPECT_NE(servers.find("QQQQ"), std::string::npos);
     EXPECT_NE(servers.find("(" + std::to_string(kHuge)), std::string::npos) << servers;
   }
+}
+
+TEST_F(StandInLogsTest, AFloodOfDroppedMessagesIsSaidOnceAndSummedWhenItsConnectionCloses) {
+  auto chat = std::make_unique<RawChatClient>(servers_->chat().port());
+  ASSERT_TRUE(chat->signIn("10001", servers_->accounts().issueToken("10001")));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return servers_->chat().isOnline("10001"); }));
+  base::log::takeCaptured();
+  constexpr int kFlood = 3000;
+  std::string flood;
+  for (int i = 0; i < kFlood; ++i)
+    flood += encodeChatFrame(message("nobody" + std::to_string(i) + "@chat.zorvi", "normalchat"));
+  chat->send(flood + encodeChatFrame(ChatHeart{"1"}));
+  // The server works in order: its echo of the heartbeat comes after the flood was handled.
+  chat->setReadLimit(30s);
+  bool echoed = false;
+  while (!echoed) {
+    const auto frame = chat->next();
+    ASSERT_TRUE(frame) << "no echo of the heartbeat";
+    echoed = frame->type == serving::kHeartFrame;
+  }
+  auto linesWith = [](const std::string& log, const std::string& words) {
+    int count = 0;
+    for (size_t at = log.find(words); at != std::string::npos; at = log.find(words, at + 1)) ++count;
+    return count;
+  };
+  std::string log = base::log::takeCaptured();
+  EXPECT_EQ(linesWith(log, "unknown user"), 1) << log.substr(0, 300);
+  // Its end says how many more there were.
+  chat.reset();
+  const std::string sum = std::to_string(kFlood - 1) + " more like it";
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    log += base::log::takeCaptured();
+    return log.find(sum) != std::string::npos;
+  })) << log.substr(0, 300);
+  EXPECT_EQ(linesWith(log, "unknown user"), 2);
 }
 
 TEST(SmsCodeFileTest, KeepsTheLatestCodesOneALineAndNothingElse) {
