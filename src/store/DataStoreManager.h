@@ -286,10 +286,12 @@ class DataStoreManager {
   static base::Json qureyMessagesStillSending();
   static void refreshMessageStatusWithId(const std::string& msgId, const std::string& status);
   // A peer's receipt: the status goes only to this user's own one-to-one message of that id
-  // that was sent to `receiver` (and to the row that shows it). Whether there is such a message.
+  // that was sent to `receiver` (and to the row that shows it). Whether there is such a message;
+  // `failed`, when given, tells whether the save failed (and nothing changed).
   static bool refreshMessageStatusWithIdSentTo(const std::string& msgId,
                                                const std::string& receiver,
-                                               const std::string& status);
+                                               const std::string& status,
+                                               bool* failed = nullptr);
   static void refreshGroupMessageStatusWithId(const std::string& msgId,
                                               const std::string& status);
   static void refreshNormalMessageOrGroupMessageIdWithId(const std::string& msgId,

@@ -511,9 +511,12 @@ void DataStoreManager::refreshMessageStatusWithId(const std::string& msgId,
 
 bool DataStoreManager::refreshMessageStatusWithIdSentTo(const std::string& msgId,
                                                         const std::string& receiver,
-                                                        const std::string& status) {
+                                                        const std::string& status,
+                                                        bool* failed) {
+  if (failed) *failed = false;
   if (GameCommon::isEmtity(msgId) || GameCommon::isEmtity(receiver)) return false;
   bool found = false;
+  std::string failure;
   store::saveNow([&](db::Context& context) {
     auto message = context.findFirst(
         store::kCommonMsgs, store::withMessageId(msgId) && store::same("receiver", receiver));
@@ -523,8 +526,9 @@ bool DataStoreManager::refreshMessageStatusWithIdSentTo(const std::string& msgId
     applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId) &&
                                                          store::same("sender", receiver)),
                 status);
-  });
-  return found;
+  }, &failure);
+  if (failed) *failed = !failure.empty();
+  return found && failure.empty();
 }
 
 void DataStoreManager::refreshGroupMessageStatusWithId(const std::string& msgId,

@@ -98,8 +98,8 @@ class ChatServerReceiptsTest : public test::StandInTest {
     const auto row = store::findFirst("DSCommonMsgs", store::withMessageId(id));
     return row ? row->text("status") : std::string("(none)");
   }
-  // The ids of the sent messages whose server receipts are kept for the user.
-  std::set<std::string> serverReceiptsKeptFor(const std::string& user) const {
+  // The ids of the messages whose receipts (the server's or a peer's) are kept for the user.
+  std::set<std::string> receiptsKeptFor(const std::string& user) const {
     std::set<std::string> ids;
     for (const auto& receipt : servers_->keeper().keptReceipts(user)) {
       const Json body = base::parseJson(receipt.text(serving::msg::kBody)).value_or(Json());
@@ -243,11 +243,11 @@ TEST_F(ChatServerReceiptsTest, AServerReceiptWhoseSaveFailedStaysKeptAndComesAga
     const std::string laterId = sendText("二");
     ASSERT_TRUE(test::pumpMainUntil([&] {
       base::drainAllLoops();
-      return statusOf(laterId) != "2" && serverReceiptsKeptFor(kUserA).count(laterId) == 0 &&
+      return statusOf(laterId) != "2" && receiptsKeptFor(kUserA).count(laterId) == 0 &&
              servers_->keeper().keptCount(kUserB) == 2;
     })) << "the second message's receipt was not answered";
     EXPECT_EQ(statusOf(refusedId), "2");
-    EXPECT_EQ(serverReceiptsKeptFor(kUserA), std::set<std::string>{refusedId})
+    EXPECT_EQ(receiptsKeptFor(kUserA), std::set<std::string>{refusedId})
         << "the receipt of a message whose save failed was answered";
     program.disconnect();
   }
@@ -261,9 +261,53 @@ TEST_F(ChatServerReceiptsTest, AServerReceiptWhoseSaveFailedStaysKeptAndComesAga
   ASSERT_FALSE(serverId.empty());
   EXPECT_TRUE(test::pumpMainUntil([&] {
     base::drainAllLoops();
-    return serverReceiptsKeptFor(kUserA).empty();
+    return receiptsKeptFor(kUserA).empty();
   })) << "the receipt handed over again was not answered";
   EXPECT_EQ(statusOf(serverId), "3");
+}
+
+// The same for a peer's receipt: B's "read" of a message whose save fails stays kept for A until
+// A stores it.
+TEST_F(ChatServerReceiptsTest, APeersReceiptWhoseSaveFailedStaysKeptAndComesAgain) {
+  test::ProgramOnStandIns program(*servers_);
+  ASSERT_TRUE(program.signInAs(kUserA));
+  sendText("一");
+  sendText("二");
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    base::drainAllLoops();
+    return servers_->keeper().keptCount(kUserB) == 2 && receiptsKeptFor(kUserA).empty();
+  }));
+  // A's rows go by the server's ids now.
+  const auto kept = servers_->keeper().kept(kUserB);
+  const std::string refusedId = kept[0].text(serving::msg::kServerId);
+  const std::string laterId = kept[1].text(serving::msg::kServerId);
+  ASSERT_EQ(statusOf(refusedId), "3");
+
+  auto b = signedIn(kUserB);
+  {
+    test::RefusedChange refused(store::current()->path(),
+                                fmt::format("BEFORE UPDATE ON DSCommonMsgs WHEN NEW.status = '4' "
+                                            "AND OLD.messageuuid = '{}'",
+                                            refusedId));
+    // Read, in this order: the second one's answer comes behind where the first one's would.
+    for (const std::string& id : {refusedId, laterId})
+      b->send(encodeChatFrame(receiptFor(id, kUserA, "Displayed")));
+    ASSERT_TRUE(test::pumpMainUntil([&] {
+      base::drainAllLoops();
+      return statusOf(laterId) == "4" && receiptsKeptFor(kUserA).count(laterId) == 0;
+    })) << "the second receipt was not stored and answered";
+    EXPECT_EQ(statusOf(refusedId), "3");
+    EXPECT_EQ(receiptsKeptFor(kUserA), std::set<std::string>{refusedId})
+        << "the receipt whose save failed was answered";
+    program.disconnect();
+  }
+
+  ASSERT_TRUE(program.connect());
+  EXPECT_TRUE(test::pumpMainUntil([&] {
+    base::drainAllLoops();
+    return receiptsKeptFor(kUserA).empty();
+  })) << "the receipt handed over again was not answered";
+  EXPECT_EQ(statusOf(refusedId), "4");
 }
 
 TEST_F(ChatServerReceiptsTest, ATeamsNewsComeFromTheServerAndTheProgramsReceiptsReachIt) {
