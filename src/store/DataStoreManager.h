@@ -278,24 +278,28 @@ class DataStoreManager {
   // The newest row of that type, or null.
   static base::Json qSayHiMsg(const std::string& sayHiType);
 
-  static void refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
+  // False when the save failed, as above.
+  static bool refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
                                                              const std::string& status);
   // The user's own messages still marked sending ("2"): one-to-one, group and chat-room ones,
   // oldest first, each as {"messageuuid", "msgType", "status"}.
   static base::Json qureyMessagesStillSending();
   static void refreshMessageStatusWithId(const std::string& msgId, const std::string& status);
   // A peer's receipt: the status goes only to this user's own one-to-one message of that id
-  // that was sent to `receiver` (and to the row that shows it). Whether there is such a message.
+  // that was sent to `receiver` (and to the row that shows it). Whether there is such a message;
+  // `failed`, when given, tells whether the save failed (and nothing changed).
   static bool refreshMessageStatusWithIdSentTo(const std::string& msgId,
                                                const std::string& receiver,
-                                               const std::string& status);
+                                               const std::string& status,
+                                               bool* failed = nullptr);
   static void refreshGroupMessageStatusWithId(const std::string& msgId,
                                               const std::string& status);
   static void refreshNormalMessageOrGroupMessageIdWithId(const std::string& msgId,
                                                          const std::string& serverId);
   // The server's receipt of a sent message: the status, then the server's id (none when it is
-  // empty), in one save that looks the message and its row up once.
-  static void refreshNormalMessageOrGroupMessageStatusAndIdWithId(const std::string& msgId,
+  // empty), in one save that looks the message and its row up once. False when the save failed
+  // (nothing changed); true when it committed or there was nothing to change.
+  static bool refreshNormalMessageOrGroupMessageStatusAndIdWithId(const std::string& msgId,
                                                                   const std::string& status,
                                                                   const std::string& serverId);
   static void refreshThumbMsgsAfterDeleteCommonMsg(const base::Json& message,

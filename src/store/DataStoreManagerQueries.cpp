@@ -469,25 +469,25 @@ base::Json DataStoreManager::qSayHiMsg(const std::string& sayHiType) {
 
 // ---- Status and ids ----
 
-void DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
+bool DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
                                                                       const std::string& status) {
-  if (GameCommon::isEmtity(msgId)) return;
+  if (GameCommon::isEmtity(msgId)) return true;
+  std::string failure;
   store::saveNow([&](db::Context& context) {
     const SentMessage sent(context, msgId);
     if (sent.received()) return;
     sent.takeStatus(msgId, status);
     applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId)), status);
-  });
+  }, &failure);
+  return failure.empty();
 }
 
-void DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(
+bool DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(
     const std::string& msgId, const std::string& status, const std::string& serverId) {
-  if (GameCommon::isEmtity(msgId)) return;
-  if (serverId.empty()) {
-    refreshNormalMessageOrGroupMessageStatusWithId(msgId, status);
-    return;
-  }
+  if (GameCommon::isEmtity(msgId)) return true;
+  if (serverId.empty()) return refreshNormalMessageOrGroupMessageStatusWithId(msgId, status);
   const std::string serial = subMsgNumber(serverId);
+  std::string failure;
   store::saveNow([&](db::Context& context) {
     const SentMessage sent(context, msgId);
     if (sent.received()) return;
@@ -496,7 +496,8 @@ void DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(
     auto row = context.findFirst(store::kThumbMsgs, store::withMessageId(msgId));
     applyStatus(row, status);
     rowTakesServerId(row, serverId, serial);
-  });
+  }, &failure);
+  return failure.empty();
 }
 
 void DataStoreManager::refreshMessageStatusWithId(const std::string& msgId,
@@ -510,9 +511,12 @@ void DataStoreManager::refreshMessageStatusWithId(const std::string& msgId,
 
 bool DataStoreManager::refreshMessageStatusWithIdSentTo(const std::string& msgId,
                                                         const std::string& receiver,
-                                                        const std::string& status) {
+                                                        const std::string& status,
+                                                        bool* failed) {
+  if (failed) *failed = false;
   if (GameCommon::isEmtity(msgId) || GameCommon::isEmtity(receiver)) return false;
   bool found = false;
+  std::string failure;
   store::saveNow([&](db::Context& context) {
     auto message = context.findFirst(
         store::kCommonMsgs, store::withMessageId(msgId) && store::same("receiver", receiver));
@@ -522,8 +526,9 @@ bool DataStoreManager::refreshMessageStatusWithIdSentTo(const std::string& msgId
     applyStatus(context.findFirst(store::kThumbMsgs, store::withMessageId(msgId) &&
                                                          store::same("sender", receiver)),
                 status);
-  });
-  return found;
+  }, &failure);
+  if (failed) *failed = !failure.empty();
+  return found && failure.empty();
 }
 
 void DataStoreManager::refreshGroupMessageStatusWithId(const std::string& msgId,

@@ -40,6 +40,22 @@ TEST_F(ReceiptsSentTest, PastTheBoundTheOldestAreForgotten) {
   EXPECT_TRUE(ReceiptsSent::take("m" + std::to_string(sent - 1)));
 }
 
+// A receipt acknowledged out of turn and sent again (its message delivered once more) waits as the
+// newer note it is: the older entries leaving at the bound take only what was theirs.
+TEST_F(ReceiptsSentTest, ANoteSentAgainAfterAnAcknowledgementOutOfTurnOutlivesTheOlderOnes) {
+  ReceiptsSent::note("oldest");
+  ReceiptsSent::note("again");
+  EXPECT_TRUE(ReceiptsSent::take("again"));  // before "oldest", whose entry keeps the first place
+  ReceiptsSent::note("again");
+  // Enough newer ones to push "oldest" and the first "again" out, not the second "again".
+  for (size_t index = 0; index + 1 < ReceiptsSent::kRemembered; ++index)
+    ReceiptsSent::note("m" + std::to_string(index));
+  EXPECT_FALSE(ReceiptsSent::take("oldest"));
+  EXPECT_TRUE(ReceiptsSent::take("again"));
+  EXPECT_FALSE(ReceiptsSent::take("again"));
+  EXPECT_TRUE(ReceiptsSent::take("m0"));
+}
+
 }  // namespace
 
 }  // namespace receipts_sent_test

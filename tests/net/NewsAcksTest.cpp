@@ -1,8 +1,6 @@
 // The daily and channel news pulls against the fake application server: what is stored and
 // acknowledged, how a pending acknowledgement goes again, and whose it is.
 
-#include <sqlite3.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 
 #include "db/Store.h"
 #include "net/PullFixture.h"
+#include "support/RefusedChange.h"
 
 namespace news_acks_test {
 
@@ -18,35 +17,6 @@ namespace {
 
 using Json = base::Json;
 using Answer = test::FakeAppServer::Answer;
-
-// Makes the signed-in user's database refuse the inserts into a table that match a condition, as
-// a full disk would, until it goes out of scope.
-class RefusedInserts {
- public:
-  RefusedInserts(const std::string& table, const std::string& condition)
-      : path_(store::current()->path()) {
-    run(fmt::format("CREATE TRIGGER refused_inserts BEFORE INSERT ON \"{}\" WHEN {} "
-                    "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                    table, condition));
-  }
-  ~RefusedInserts() { run("DROP TRIGGER IF EXISTS refused_inserts"); }
-  RefusedInserts(const RefusedInserts&) = delete;
-  RefusedInserts& operator=(const RefusedInserts&) = delete;
-
- private:
-  void run(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 2000);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-  }
-
-  std::filesystem::path path_;
-};
 
 class NewsAcksTest : public PullTest {
  protected:
@@ -171,7 +141,8 @@ TEST_F(NewsAcksTest, OnlyGamesWhoseNewsWereStoredAreAcknowledged) {
     const size_t acks = server_.requests("314").size();
     server_.answerOnce("315", Answer::entity(dailyNews()));
     {
-      RefusedInserts refused("DSNewsMsgs", c.refused);
+      test::RefusedChange refused(store::current()->path(),
+                                  fmt::format("BEFORE INSERT ON DSNewsMsgs WHEN {}", c.refused));
       pulls().requestNewDalyNews();
       ASSERT_TRUE(server_.waitForRequests("315", pulls315 + 1));
       if (!c.acknowledged.empty()) {

@@ -7,15 +7,20 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "base/Json.h"
 #include "chat/transport/KKSendMessageManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "db/Predicate.h"
+#include "db/Store.h"
 #include "servers/ProgramOnStandIns.h"
 #include "support/RawChatClient.h"
+#include "support/RefusedChange.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
@@ -75,6 +80,32 @@ class ChatServerReceiptsTest : public test::StandInTest {
     for (auto frame = client.next(); frame; frame = client.next())
       if (frame->type == 4) return;
     ADD_FAILURE() << "no heartbeat answer";
+  }
+  // A text from A to B, as the chat screen sends it: stored "sending", tracked, sent. Its id.
+  static std::string sendText(const char* text) {
+    auto& sender = KKSendMessageManager::singleton();
+    const std::string id = GameCommon::shareGameCommon().uuid();
+    base::JsonRef record = base::makeJsonRef(sender.createMsgDictionarys(
+        text, GameCommon::getCurrentTime(), id, "2", "you", kUserB, "normalchat"));
+    sender.addNewMessageToTable(*record, "normal");
+    MessageAckService::singleton().addMessage(record);
+    sender.sendMessage(text, GameCommon::getCurrentTime(), id, std::string(kUserA) + "@chat.zorvi",
+                       std::string(kUserB) + "@chat.zorvi", "normalchat", "text", "chat", "",
+                       "normal", nullptr, nullptr);
+    return id;
+  }
+  static std::string statusOf(const std::string& id) {
+    const auto row = store::findFirst("DSCommonMsgs", store::withMessageId(id));
+    return row ? row->text("status") : std::string("(none)");
+  }
+  // The ids of the messages whose receipts (the server's or a peer's) are kept for the user.
+  std::set<std::string> receiptsKeptFor(const std::string& user) const {
+    std::set<std::string> ids;
+    for (const auto& receipt : servers_->keeper().keptReceipts(user)) {
+      const Json body = base::parseJson(receipt.text(serving::msg::kBody)).value_or(Json());
+      if (body.is_object()) ids.insert(body.value("src_id", ""));
+    }
+    return ids;
   }
 };
 
@@ -147,21 +178,7 @@ TEST_F(ChatServerReceiptsTest, TheProgramAnswersTheReceiptsItStoredSoTheyAreKept
   test::ProgramOnStandIns program(*servers_);
   ASSERT_TRUE(program.signInAs(kUserA));
   // Three texts to the absent B, as the chat screen sends them; each reaches the server.
-  auto& sender = KKSendMessageManager::singleton();
-  for (const char* text : {"一", "二", "三"}) {
-    const std::string id = GameCommon::shareGameCommon().uuid();
-    base::JsonRef record = base::makeJsonRef(sender.createMsgDictionarys(
-        text, GameCommon::getCurrentTime(), id, "2", "you", kUserB, "normalchat"));
-    sender.addNewMessageToTable(*record, "normal");
-    MessageAckService::singleton().addMessage(record);
-    sender.sendMessage(text, GameCommon::getCurrentTime(), id, std::string(kUserA) + "@chat.zorvi",
-                       std::string(kUserB) + "@chat.zorvi", "normalchat", "text", "chat", "",
-                       "normal", nullptr, nullptr);
-  }
-  auto statusOf = [](const std::string& id) {
-    const auto row = store::findFirst("DSCommonMsgs", store::withMessageId(id));
-    return row ? row->text("status") : std::string("(none)");
-  };
+  for (const char* text : {"一", "二", "三"}) sendText(text);
   ASSERT_TRUE(test::pumpMainUntil([&] {
     base::drainAllLoops();
     return servers_->keeper().keptCount(kUserB) == 3 &&
@@ -198,6 +215,99 @@ TEST_F(ChatServerReceiptsTest, TheProgramAnswersTheReceiptsItStoredSoTheyAreKept
   // Nothing went back to B.
   b->setReadLimit(300ms);
   EXPECT_FALSE(b->nextMsg());
+}
+
+// The server's receipt of a sent message is answered only once the message's "3" and the server's
+// id are stored: a save that fails (as a full disk, or an end of the program between the two,
+// would leave it) keeps the receipt on the server, which hands it over again at the next sign-in.
+TEST_F(ChatServerReceiptsTest, AServerReceiptWhoseSaveFailedStaysKeptAndComesAgain) {
+  test::ProgramOnStandIns program(*servers_);
+  ASSERT_TRUE(program.signInAs(kUserA));
+  const std::string refusedId = GameCommon::shareGameCommon().uuid();
+  {
+    // The store refuses the delivered status of that one message.
+    test::RefusedChange refused(store::current()->path(),
+                                fmt::format("BEFORE UPDATE ON DSCommonMsgs WHEN NEW.status = '3' "
+                                            "AND OLD.messageuuid = '{}'",
+                                            refusedId));
+    auto& sender = KKSendMessageManager::singleton();
+    base::JsonRef record = base::makeJsonRef(sender.createMsgDictionarys(
+        "一", GameCommon::getCurrentTime(), refusedId, "2", "you", kUserB, "normalchat"));
+    sender.addNewMessageToTable(*record, "normal");
+    MessageAckService::singleton().addMessage(record);
+    sender.sendMessage("一", GameCommon::getCurrentTime(), refusedId,
+                       std::string(kUserA) + "@chat.zorvi", std::string(kUserB) + "@chat.zorvi",
+                       "normalchat", "text", "chat", "", "normal", nullptr, nullptr);
+    // A second one behind it is stored and answered: by then the first one's answer, had it
+    // gone, would have arrived before it.
+    const std::string laterId = sendText("二");
+    ASSERT_TRUE(test::pumpMainUntil([&] {
+      base::drainAllLoops();
+      return statusOf(laterId) != "2" && receiptsKeptFor(kUserA).count(laterId) == 0 &&
+             servers_->keeper().keptCount(kUserB) == 2;
+    })) << "the second message's receipt was not answered";
+    EXPECT_EQ(statusOf(refusedId), "2");
+    EXPECT_EQ(receiptsKeptFor(kUserA), std::set<std::string>{refusedId})
+        << "the receipt of a message whose save failed was answered";
+    program.disconnect();
+  }
+
+  // With the store writing again, the next sign-in brings the receipt back: stored, then answered.
+  ASSERT_TRUE(program.connect());
+  std::string serverId;
+  for (const auto& message : servers_->keeper().kept(kUserB))
+    if (message.text(serving::msg::kMsgId) == refusedId)
+      serverId = message.text(serving::msg::kServerId);
+  ASSERT_FALSE(serverId.empty());
+  EXPECT_TRUE(test::pumpMainUntil([&] {
+    base::drainAllLoops();
+    return receiptsKeptFor(kUserA).empty();
+  })) << "the receipt handed over again was not answered";
+  EXPECT_EQ(statusOf(serverId), "3");
+}
+
+// The same for a peer's receipt: B's "read" of a message whose save fails stays kept for A until
+// A stores it.
+TEST_F(ChatServerReceiptsTest, APeersReceiptWhoseSaveFailedStaysKeptAndComesAgain) {
+  test::ProgramOnStandIns program(*servers_);
+  ASSERT_TRUE(program.signInAs(kUserA));
+  sendText("一");
+  sendText("二");
+  ASSERT_TRUE(test::pumpMainUntil([&] {
+    base::drainAllLoops();
+    return servers_->keeper().keptCount(kUserB) == 2 && receiptsKeptFor(kUserA).empty();
+  }));
+  // A's rows go by the server's ids now.
+  const auto kept = servers_->keeper().kept(kUserB);
+  const std::string refusedId = kept[0].text(serving::msg::kServerId);
+  const std::string laterId = kept[1].text(serving::msg::kServerId);
+  ASSERT_EQ(statusOf(refusedId), "3");
+
+  auto b = signedIn(kUserB);
+  {
+    test::RefusedChange refused(store::current()->path(),
+                                fmt::format("BEFORE UPDATE ON DSCommonMsgs WHEN NEW.status = '4' "
+                                            "AND OLD.messageuuid = '{}'",
+                                            refusedId));
+    // Read, in this order: the second one's answer comes behind where the first one's would.
+    for (const std::string& id : {refusedId, laterId})
+      b->send(encodeChatFrame(receiptFor(id, kUserA, "Displayed")));
+    ASSERT_TRUE(test::pumpMainUntil([&] {
+      base::drainAllLoops();
+      return statusOf(laterId) == "4" && receiptsKeptFor(kUserA).count(laterId) == 0;
+    })) << "the second receipt was not stored and answered";
+    EXPECT_EQ(statusOf(refusedId), "3");
+    EXPECT_EQ(receiptsKeptFor(kUserA), std::set<std::string>{refusedId})
+        << "the receipt whose save failed was answered";
+    program.disconnect();
+  }
+
+  ASSERT_TRUE(program.connect());
+  EXPECT_TRUE(test::pumpMainUntil([&] {
+    base::drainAllLoops();
+    return receiptsKeptFor(kUserA).empty();
+  })) << "the receipt handed over again was not answered";
+  EXPECT_EQ(statusOf(refusedId), "4");
 }
 
 TEST_F(ChatServerReceiptsTest, ATeamsNewsComeFromTheServerAndTheProgramsReceiptsReachIt) {

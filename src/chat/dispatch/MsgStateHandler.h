@@ -19,12 +19,14 @@ class MsgStateHandler : public AckMessageBaseHandler {
 
   // The stored one-to-one message and the row that shows it take the status (a delivered or
   // read message is never taken back).
-  // Whether the message is one this user sent to `receiver`.
+  // Whether the message is one this user sent to `receiver` and took the status; `failed`, when
+  // given, tells whether the save failed.
   bool changDataBaseMsgStatus(const std::string& msgId, const std::string& msgStatus,
-                              const std::string& receiver);
+                              const std::string& receiver, bool* failed = nullptr);
 
  private:
   MsgStateHandler() = default;
-  // Stores and announces what the receipt says.
-  void applyReceipt(base::Json& dict);
+  // Stores and announces what the receipt says. False only when its save failed: the server then
+  // keeps the receipt and hands it over again.
+  bool applyReceipt(base::Json& dict);
 };

@@ -19,29 +19,39 @@ void ServerAckHandler::referMsgDbState(const std::string& msgId, const std::stri
 
 void ServerAckHandler::onMessage(const MessageStanza&, base::Json& dict) {
   const std::string sender = GameCommon::fieldText(dict, "sender");
-  feedBackMessage(sender, GameCommon::fieldText(dict, "msgId"), "normal");
+  const std::string msgId = GameCommon::fieldText(dict, "msgId");
   // Only the server signs its receipts with this sender; a user's message of this kind is
   // acknowledged and otherwise ignored.
-  if (sender != kServerReceiptSender) return;
+  if (sender != kServerReceiptSender) {
+    feedBackMessage(sender, msgId, "normal");
+    return;
+  }
+  // The server keeps its receipt until it has the answer: the answer goes out only once what the
+  // receipt says is stored. A receipt whose save failed stays unanswered and comes again.
+  if (storeReceipt(dict)) feedBackMessage(sender, msgId, "normal");
+}
 
+bool ServerAckHandler::storeReceipt(const base::Json& dict) {
   // The server may quote the body with single quotes.
   std::string body = GameCommon::fieldText(dict, "msg");
   std::replace(body.begin(), body.end(), '\'', '"');
   const std::string serverId = GameCommon::fieldText(dict, "serverid");
 
   base::Json receipt = base::parseJson(body).value_or(base::Json());
-  if (!receipt.is_object()) return;
+  if (!receipt.is_object()) return true;
   const std::string srcId = GameCommon::fieldText(receipt, "src_id");
-  if (srcId.empty()) return;
+  if (srcId.empty()) return true;
   // The acknowledgement of a receipt of ours (delivered, read): it names a message we received,
   // whose row and open chat keep their state and id.
-  if (ReceiptsSent::take(srcId)) return;
+  if (ReceiptsSent::take(srcId)) return true;
 
   receipt["msgState"] = "3";
   // The status and the server's id in one save.
-  DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(srcId, "3", serverId);
+  if (!DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(srcId, "3", serverId))
+    return false;
   if (!serverId.empty()) receipt["serverId"] = serverId;
   base::Queue::main().async([receipt = std::move(receipt)] {
     base::NotificationCenter::defaultCenter().post("messageAck", nullptr, receipt);
   });
+  return true;
 }

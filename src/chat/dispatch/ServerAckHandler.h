@@ -21,4 +21,7 @@ class ServerAckHandler : public AckMessageBaseHandler {
 
  private:
   ServerAckHandler() = default;
+  // Stores what the server's receipt says (the message's "3" and the server's id) and announces
+  // it. False only when the save failed; a receipt with nothing to store is true.
+  bool storeReceipt(const base::Json& dict);
 };

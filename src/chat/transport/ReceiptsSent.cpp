@@ -1,18 +1,25 @@
 #include "chat/transport/ReceiptsSent.h"
 
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 struct Remembered {
   std::mutex mutex;
-  // The ids in the order they were noted, oldest first; an id acknowledged leaves the front once
-  // every older one has gone too (the server acknowledges in the order it was sent to).
-  std::deque<std::string> order;
-  // How many notes of each id wait for their acknowledgement.
-  std::unordered_map<std::string, int> waiting;
+  // Every note by its number, oldest first: the id and the note's number, which only grows. An
+  // entry whose note was acknowledged stays until every older one has gone too (the server
+  // acknowledges in the order it was sent to), so that the bound counts in the order of sending.
+  std::deque<std::pair<std::string, uint64_t>> order;
+  // The numbers of the notes of each id that wait for their acknowledgement, oldest first. An
+  // acknowledgement takes the oldest; an entry leaving at the bound takes its own note only, so
+  // an id noted again after an acknowledgement out of turn keeps its newer note.
+  std::unordered_map<std::string, std::vector<uint64_t>> waiting;
+  uint64_t nextNumber = 0;
 };
 
 Remembered& remembered() {
@@ -20,9 +27,22 @@ Remembered& remembered() {
   return *state;
 }
 
-void forgetOne(Remembered& state, const std::string& msgId) {
+// Whether the entry still waits: its note is the oldest waiting of its id (every older note of
+// the id left before it).
+bool stillWaiting(const Remembered& state, const std::pair<std::string, uint64_t>& entry) {
+  const auto found = state.waiting.find(entry.first);
+  return found != state.waiting.end() && found->second.front() == entry.second;
+}
+
+void takeOldestOf(Remembered& state, const std::string& msgId) {
   const auto found = state.waiting.find(msgId);
-  if (found != state.waiting.end() && --found->second <= 0) state.waiting.erase(found);
+  if (found == state.waiting.end()) return;
+  found->second.erase(found->second.begin());
+  if (found->second.empty()) state.waiting.erase(found);
+}
+
+void dropAcknowledgedFront(Remembered& state) {
+  while (!state.order.empty() && !stillWaiting(state, state.order.front())) state.order.pop_front();
 }
 
 }  // namespace
@@ -31,11 +51,13 @@ void ReceiptsSent::note(const std::string& msgId) {
   if (msgId.empty()) return;
   Remembered& state = remembered();
   std::lock_guard lock(state.mutex);
-  state.order.push_back(msgId);
-  ++state.waiting[msgId];
+  const uint64_t number = state.nextNumber++;
+  state.order.emplace_back(msgId, number);
+  state.waiting[msgId].push_back(number);
   if (state.order.size() > kRemembered) {
-    forgetOne(state, state.order.front());
+    if (stillWaiting(state, state.order.front())) takeOldestOf(state, state.order.front().first);
     state.order.pop_front();
+    dropAcknowledgedFront(state);
   }
 }
 
@@ -44,8 +66,8 @@ bool ReceiptsSent::take(const std::string& msgId) {
   Remembered& state = remembered();
   std::lock_guard lock(state.mutex);
   if (state.waiting.count(msgId) == 0) return false;
-  forgetOne(state, msgId);
-  while (!state.order.empty() && state.waiting.count(state.order.front()) == 0) state.order.pop_front();
+  takeOldestOf(state, msgId);
+  dropAcknowledgedFront(state);
   return true;
 }
 
