@@ -1,8 +1,8 @@
 // Runs a fuzz target without libFuzzer, so that every build's tests exercise it for a few
 // seconds: the seed files first, then inputs made from them by a seeded generator (bytes
 // flipped, cut, repeated, spliced with another seed or stuffed with bytes the parsers look for).
-// The same seed makes the same inputs in the same order; a crash leaves the input that caused it
-// in the working folder as crash-input.
+// The same seed makes the same inputs in the same order; a crash (a signal, an uncaught exception
+// or a sanitizer's report) leaves the input that caused it in the working folder as crash-input.
 //
 //   fuzz_<target>_ci [--seconds N] [--seed S] [SEED FILE OR FOLDER]...
 
@@ -18,6 +18,10 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -123,6 +127,10 @@ int main(int argc, char** argv) {
     fuzzDriverKeep();
     std::abort();
   });
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitizer's report ends the process without a signal.
+  __sanitizer_set_death_callback(fuzzDriverKeep);
+#endif
   // Every crash keeps its input; the signal's default action follows.
   for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
     std::signal(signal, [](int caught) {

@@ -18,7 +18,7 @@ static_assert(kShortUrlAlphabet.size() == 62);
 
 std::string NSStringMd5::md5HexDigest(std::string_view text) {
   std::string digest = base::md5Hex(text);
-  base::log::line(digest);
+  base::log::debug(digest);
   return digest;
 }
 

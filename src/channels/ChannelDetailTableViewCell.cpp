@@ -133,24 +133,24 @@ void ChannelDetailTableViewCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, 
                                                             ui::LinkTextKind kind) {
   switch (kind) {
     case ui::LinkTextKind::Link:
-      base::log::info("点击了链接" + text);
+      base::log::debug("点击了链接" + text);
       // Only web pages open: in the system's browser, else in the program's own page.
       WebLinkOpener::open(text);
       break;
     case ui::LinkTextKind::Email:
-      base::log::info("点击了邮箱" + text);
+      base::log::debug("点击了邮箱" + text);
       break;
     case ui::LinkTextKind::PhoneNumber:
-      base::log::info("点击了电话" + text);
+      base::log::debug("点击了电话" + text);
       break;
     case ui::LinkTextKind::User:
-      base::log::info("点击了用户" + text);
+      base::log::debug("点击了用户" + text);
       break;
     case ui::LinkTextKind::Topic:
-      base::log::info("点击了话题" + text);
+      base::log::debug("点击了话题" + text);
       break;
     default:
-      base::log::info("点击了不知道啥" + text);
+      base::log::debug("点击了不知道啥" + text);
       break;
   }
 }

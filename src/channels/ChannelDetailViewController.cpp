@@ -238,7 +238,7 @@ void ChannelDetailViewController::backToChannelDetail() {
   RequestForResultManager::singleton().requestResult(
       base::Json{{"channelId", channelId}}, nullptr, RequestCode::kChannels771,
       [](const io::HttpOperationRef&, const base::Json& entity) {
-        base::log::info("channel leave report: " + entity.dump());
+        base::log::debug("channel leave report: " + entity.dump());
       },
       [](const io::HttpOperationRef&, const base::Json&) {}, "");
 }

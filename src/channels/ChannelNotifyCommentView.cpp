@@ -45,4 +45,4 @@ std::shared_ptr<ChannelNotifyCell> ChannelNotifyCommentView::makeCell() const {
   return std::make_shared<ChannelNotifyCommentCell>(ui::TableViewCellStyle::Default, "CELL");
 }
 
-void ChannelNotifyCommentView::didOpenUser(int64_t row) { base::log::info(fmt::format("-->>{}", row)); }
+void ChannelNotifyCommentView::didOpenUser(int64_t row) { base::log::debug(fmt::format("-->>{}", row)); }

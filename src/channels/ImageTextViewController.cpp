@@ -185,7 +185,7 @@ std::shared_ptr<ui::CollectionViewCell> ImageTextViewController::cellForItem(ui:
 void ImageTextViewController::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath) {
   const auto row = static_cast<size_t>(indexPath.row);
   if (row >= dataArray_.size()) return;
-  base::log::info(fmt::format("点击了{}", indexPath.row));
+  base::log::debug(fmt::format("点击了{}", indexPath.row));
   const base::Json& item = dataArray_[row];
   auto page = ScreenRegistry::make("MoviewWebViewController",
                                    base::Json{{"uRL_LINK", GameCommon::fieldText(item, "linkUrl")},

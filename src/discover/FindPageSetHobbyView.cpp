@@ -128,7 +128,7 @@ std::shared_ptr<ui::CollectionViewCell> FindPageSetHobbyView::cellForItem(ui::Co
 }
 
 void FindPageSetHobbyView::didSelectItem(ui::CollectionView&, const ui::IndexPath& indexPath) {
-  base::log::info(indexPath.description());
+  base::log::debug(indexPath.description());
   if (indexPath.row < 0 || indexPath.row >= static_cast<int64_t>(m_array_.size())) return;
   const std::string id = m_array_[indexPath.row] ? GameCommon::fieldText(*m_array_[indexPath.row], "id") : std::string();
   if (delegate) delegate->didItem(id);

@@ -65,7 +65,7 @@ std::string MyCircleViewController::getDataWithTimeDataInterval(const std::strin
   const auto seconds = myCircleSeconds(time);
   if (!seconds) return time;
   const std::string text = base::formatDate(*seconds, "dd");
-  base::log::info(text);
+  base::log::debug(text);
   return text;
 }
 
@@ -77,7 +77,7 @@ std::string MyCircleViewController::getDataWithTimeInterval(const std::string& t
   // The calendar year: a post of late December belongs to its own year.
   const base::DateComponents parts = base::dateComponents(*seconds);
   const std::string text = std::string(kMonths[std::clamp(parts.month, 1, 12) - 1]) + "," + std::to_string(parts.year);
-  base::log::info(text);
+  base::log::debug(text);
   return text;
 }
 
@@ -85,7 +85,7 @@ std::string MyCircleViewController::getDataWithTimeMiaoInterval(const std::strin
   const auto seconds = myCircleSeconds(time);
   if (!seconds) return time;
   const std::string text = base::formatDate(*seconds, "HH:mm");
-  base::log::info(text);
+  base::log::debug(text);
   return text;
 }
 

@@ -185,7 +185,7 @@ void GroupMemberInfoManager::askAsNonMember(const std::string& userId, const std
       },
       [this, key, generation](const io::HttpOperationRef&, const base::Json&) {
         release(key, generation);
-        if (isCurrent(generation)) base::log::line("");
+        if (isCurrent(generation)) base::log::debug("");
       });
 }
 

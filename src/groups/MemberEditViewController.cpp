@@ -324,7 +324,7 @@ void MemberEditViewController::clickedButtonAtIndex(ui::AlertView& alert, int64_
       return;
   }
   if (buttonIndex == alert.cancelButtonIndex()) {
-    base::log::info("member management: cancelled");
+    base::log::debug("member management: cancelled");
     return;
   }
   DetectNetwork();

@@ -30,7 +30,7 @@ std::string HandleImage::handleImage(const std::shared_ptr<ui::Image>& image) {
   if (isLongPicture(image)) return image->jpegData(1.0);
   auto redrawn = handleImage(image, calculateScaleByImage(image));
   if (!redrawn) return {};
-  base::log::info(fmt::format("imageSize--->>{{{}, {}}}", redrawn->size().width, redrawn->size().height));
+  base::log::debug(fmt::format("imageSize--->>{{{}, {}}}", redrawn->size().width, redrawn->size().height));
   return redrawn->jpegData(0.33);
 }
 
@@ -101,7 +101,7 @@ std::shared_ptr<ui::Image> HandleImage::compressImage(const std::shared_ptr<ui::
     height = static_cast<float>(height * (targetSizeX / width));
     width = static_cast<float>(targetSizeX);
   }
-  base::log::info(fmt::format("{:f}=={:f}", width, height));
+  base::log::debug(fmt::format("{:f}=={:f}", width, height));
   if (width < 1 || height < 1) return nullptr;
   return handleImageRedraw(*image, {width, height}, ui::Rect::make(0, 0, width, height));
 }

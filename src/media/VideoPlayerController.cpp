@@ -277,16 +277,16 @@ void VideoPlayerController::handleSwipe(ui::GestureRecognizer& recognizer) {
       direction = determineCameraDirectionIfNeeded(t);
       switch (direction) {
         case DirectionUp:
-          base::log::info("Start moving up");
+          base::log::debug("Start moving up");
           volume.setVolume(volume.volume() + kVolumeStep);
           break;
         case DirectionDown:
-          base::log::info("Start moving down");
+          base::log::debug("Start moving down");
           volume.setVolume(volume.volume() - kVolumeStep);
           break;
         case DirectionRight:
         case DirectionLeft:
-          base::log::info(direction == DirectionRight ? "Start moving right" : "Start moving left");
+          base::log::debug(direction == DirectionRight ? "Start moving right" : "Start moving left");
           if (isPlaying()) pauseButtonClick();
           videoControl()->showTimeView()->setHidden(false);
           second += (direction == DirectionRight ? 1 : -1) * player_->duration() * kSeekStepShare;
@@ -388,7 +388,7 @@ void VideoPlayerController::stopFrameTimer() {
 
 void VideoPlayerController::onMPMoviePlayerPlaybackStateDidChangeNotification() {
   const auto state = player_->playbackState();
-  base::log::info(fmt::format("playBackState -->>{}", static_cast<int64_t>(state)));
+  base::log::debug(fmt::format("playBackState -->>{}", static_cast<int64_t>(state)));
   auto& bar = *videoControl();
   if (state == media::MoviePlaybackState::Playing) {
     bar.pauseButton()->setHidden(false);
@@ -410,7 +410,7 @@ void VideoPlayerController::onMPMoviePlayerPlaybackStateDidChangeNotification() 
 
 void VideoPlayerController::onMPMoviePlayerLoadStateDidChangeNotification() {
   const unsigned state = player_->loadState();
-  base::log::info(fmt::format("loadState --->>{}", state));
+  base::log::debug(fmt::format("loadState --->>{}", state));
   if (state & media::MovieLoadStateStalled) videoControl()->indicatorView()->startAnimating();
 }
 

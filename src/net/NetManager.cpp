@@ -46,9 +46,9 @@ void netManagerLogAnswer(const std::string& text, const base::Json& answer) {
     return;
   }
   if (answer.is_object() && answer.contains("errorcode")) {
-    base::log::line("返回数据-->>errorcode=" + GameCommon::fieldText(answer, "errorcode"));
+    base::log::debug("返回数据-->>errorcode=" + GameCommon::fieldText(answer, "errorcode"));
   } else {
-    base::log::line("返回数据-->>" + std::to_string(text.size()) + " bytes, no answer envelope");
+    base::log::debug("返回数据-->>" + std::to_string(text.size()) + " bytes, no answer envelope");
   }
 }
 
@@ -98,7 +98,7 @@ io::HttpOperationRef NetManager::requestWithURLStr(const std::string& url,
 io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& parameters,
                                       Success success, Failure failure,
                                       bool handlesExpiredSession) {
-  base::log::line("**********请求接口:" + GameCommon::fieldText(parameters, "method"));
+  base::log::debug("**********请求接口:" + GameCommon::fieldText(parameters, "method"));
   io::HttpRequest request;
   request.method = "POST";
   request.url = url;

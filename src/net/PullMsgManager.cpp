@@ -112,7 +112,7 @@ bool PullMsgManager::isEnableNetwork() const {
 bool PullMsgManager::isAllowedNotification() const { return GameCommon::isAllowedNotification(); }
 
 void PullMsgManager::getCurrentVersion() {
-  if (device::DeviceInfo::shared().appBuildVersion() == "4.8.6") base::log::info("");
+  if (device::DeviceInfo::shared().appBuildVersion() == "4.8.6") base::log::debug("");
 }
 
 // ---- Counters ----

@@ -23,6 +23,6 @@ void ReconnectMessage::sendDeviceToken() {
   envelope["params"] = base::Json{{"deviceToken", token}, {"appType", "production"}};
   RequestForResultManager::singleton().requestResult(
       envelope, nullptr,
-      [](const io::HttpOperationRef&, const base::Json&) { base::log::info("sendDeviceTokenSuccess"); },
+      [](const io::HttpOperationRef&, const base::Json&) { base::log::debug("sendDeviceTokenSuccess"); },
       [](const io::HttpOperationRef&, const base::Json&) { base::log::info("deviceToken fail"); }, "");
 }

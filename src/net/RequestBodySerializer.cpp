@@ -63,7 +63,7 @@ io::HttpRequest RequestBodySerializer::requestBySerializingRequest(
   if (base::log::isEnabled(base::log::Level::Debug)) {
     base::log::debug("发送数据:" + bodyForParameters(base::log::maskSecrets(parameters)));
   } else {
-    base::log::line("发送数据:method=" + requestBodyMethodOf(parameters));
+    base::log::debug("发送数据:method=" + requestBodyMethodOf(parameters));
   }
   if (!requestBodyHasHeader(request, "Content-Type")) request.headers.emplace_back("Content-Type", kFormContentType);
   return request;

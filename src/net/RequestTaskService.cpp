@@ -23,7 +23,7 @@ RequestTaskService& RequestTaskService::singleton() {
 void RequestTaskService::addRequest(const std::string& owner,
                                     const io::HttpOperationRef& operation,
                                     const std::string& operationName) {
-  base::log::line(fmt::format("111111------添加请求-->>{}-->>{}--->>{}", owner, operationName,
+  base::log::debug(fmt::format("111111------添加请求-->>{}-->>{}--->>{}", owner, operationName,
                               describe(operation)));
   classTasksDic_[owner].push_back(operation);
   oneTaskDic_[operationName] = operation;
@@ -32,7 +32,7 @@ void RequestTaskService::addRequest(const std::string& owner,
 void RequestTaskService::removeRequest(const std::string& owner,
                                        const io::HttpOperationRef& operation,
                                        const std::string& operationName) {
-  base::log::line(fmt::format("111111------清除请求-->>{}-->>{}--->>{}", owner, operationName,
+  base::log::debug(fmt::format("111111------清除请求-->>{}-->>{}--->>{}", owner, operationName,
                               describe(operation)));
   if (auto found = classTasksDic_.find(owner); found != classTasksDic_.end()) {
     auto& list = found->second;
@@ -46,7 +46,7 @@ void RequestTaskService::clearRequest(const std::string& owner) {
   if (found == classTasksDic_.end() || found->second.empty()) return;
   const auto operations = found->second;  // removing changes the list
   for (const auto& operation : operations) {
-    base::log::line(fmt::format("111111------取消请求-->>{}--->>{}", owner, describe(operation)));
+    base::log::debug(fmt::format("111111------取消请求-->>{}--->>{}", owner, describe(operation)));
     removeRequest(owner, operation, operation ? operation->name() : std::string());
     if (operation && operation->isExecuting()) operation->cancel();
   }

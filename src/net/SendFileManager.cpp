@@ -24,7 +24,7 @@ void SendFileManager::addUploadImage(const std::string& messageId, const std::st
   // The picture is on its way already (the screen started it and its row asks again): one
   // upload, one key.
   const bool underWay = cacheMessages_.count(filePath) != 0;
-  if (!underWay) base::log::line("上传图片消息: " + messageId);
+  if (!underWay) base::log::debug("上传图片消息: " + messageId);
   cacheMessages_[filePath] = messageId;
   if (receiver || !underWay) receivers_[filePath] = uploaddelegate_;
   if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kImageType);
@@ -51,7 +51,7 @@ void SendFileManager::uploadProgressUpdated(const std::string& filePath, float p
 
 void SendFileManager::uploadSucceeded(const std::string& filePath, const base::Json& ret) {
   const std::string messageId = messageIdOf(filePath);
-  base::log::line("图片上传成功: " + messageId);
+  base::log::debug("图片上传成功: " + messageId);
   const std::string key = GameCommon::fieldText(ret, "key");
   const auto receiver = receiverOf(filePath, messageId);
   cacheMessages_.erase(filePath);

@@ -31,7 +31,7 @@ std::string SendVoiceFileManager::messageIdOf(const std::string& filePath) const
 
 void SendVoiceFileManager::addUploadVoice(const std::string& messageId, const std::string& filePath,
                                           const std::shared_ptr<ChatUploadFileDelegate>& receiver) {
-  base::log::line("上传语音消息: " + messageId);
+  base::log::debug("上传语音消息: " + messageId);
   uploaddelegate_ = receiver;
   cacheMessages_[filePath] = messageId;
   if (receiver) receiver->uploading(receiver->uploadMessageIndex(messageId), messageId, kAudioType);
@@ -47,7 +47,7 @@ void SendVoiceFileManager::uploadProgressUpdated(const std::string& filePath, fl
 
 void SendVoiceFileManager::uploadSucceeded(const std::string& filePath, const base::Json& ret) {
   const std::string messageId = messageIdOf(filePath);
-  base::log::line("语音上传成功: " + messageId);
+  base::log::debug("语音上传成功: " + messageId);
   const std::string key = GameCommon::fieldText(ret, "key");
   // The sender keeps its own voice file under the key; a failed copy does not fail the upload.
   if (const auto keeper = getVoideFilePath(key)) {

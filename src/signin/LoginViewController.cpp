@@ -253,7 +253,7 @@ void LoginViewController::signedIn(const base::Json& entity) {
   const base::Json characters = entity.contains("characters") ? entity["characters"] : base::Json();
   TempData::sharedInstance().isBindingRolesWithBool(characters.is_array() && !characters.empty());
   if (AppDelegate* app = AppDelegate::shared(); app && app->xmppHelper) app->xmppHelper->connect();
-  base::log::line("111--登陆成功的用户信息" + base::log::maskedJsonText(entity));
+  base::log::debug("111--登陆成功的用户信息" + base::log::maskedJsonText(entity));
 
   auto weak = weakLogin();
   UserManager::singleton().saveUserInfo(entity, [weak](bool, std::string) {

@@ -411,7 +411,7 @@ void DataStoreManager::saveDSGroupMsg(const base::Json& message, Completion comp
         const int64_t serial =
             GameCommon::isEmtity(serialText) ? 0 : base::integerValue(serialText);
         if (store::alreadyStored(context, store::kGroupMsgs, store::text(message, "msgId"))) return;
-        base::log::line(fmt::format("save group other message -->>{} ---msgType-->>{}", serial,
+        base::log::debug(fmt::format("save group other message -->>{} ---msgType-->>{}", serial,
                                     store::text(message, "msgType")));
         createGroupRecord(context, IncomingChatMessage::read(message), serial);
       },

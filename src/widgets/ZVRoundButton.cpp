@@ -70,10 +70,10 @@ void ZVRoundButton::setImages(std::shared_ptr<ui::Image> normal, std::shared_ptr
   clickImage_ = std::move(highlighted);
 }
 
-void ZVRoundButton::animationDidStart() { base::log::line("start-->>"); }
+void ZVRoundButton::animationDidStart() { base::log::debug("start-->>"); }
 
 void ZVRoundButton::animationDidStop(bool) {
-  base::log::line("end-->>");
+  base::log::debug("end-->>");
   setImage(clickImage_, ui::ControlState::Highlighted);
   setImage(clickImage_, ui::ControlState::Normal);
   std::weak_ptr<ui::View> weak = weak_from_this();

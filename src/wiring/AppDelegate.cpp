@@ -407,7 +407,7 @@ void AppDelegate::didRegisterForRemoteNotifications(ui::Application& app,
   (void)app;
   const std::string description = ui::Application::dataDescription(deviceToken);
   // The device token addresses this device's pushes: masked like the session token.
-  base::log::line("嘻嘻嘻嘻 My token is: " + base::log::maskSecret(description));
+  base::log::debug("嘻嘻嘻嘻 My token is: " + base::log::maskSecret(description));
   // "<0a1b2c3d 4e5f...>" without its brackets, spaces kept.
   const std::string token =
       description.size() >= 2 ? description.substr(1, description.size() - 2) : std::string();
@@ -466,7 +466,7 @@ bool AppDelegate::openAddress(const std::string& url, bool fromHandleOpenURL) {
           // The buy screen waits for the result of the payment on its way.
           PayManager::sharedPayManager().alipayResult(text);
           if (!fromHandleOpenURL) return;
-          base::log::line("result = " + text.dump());
+          base::log::debug("result = " + text.dump());
         });
     return true;
   }
@@ -517,9 +517,9 @@ void AppDelegate::onResp(const sdk::QQ::Response& response) {
   showResultAlert(success ? kAppShareSucceeded : kAppShareFailed);
 }
 
-void AppDelegate::didReceiveWeiboRequest() { base::log::line("------"); }
+void AppDelegate::didReceiveWeiboRequest() { base::log::debug("------"); }
 
-void AppDelegate::isOnlineResponse() { base::log::line("-----"); }
+void AppDelegate::isOnlineResponse() { base::log::debug("-----"); }
 
 void AppDelegate::didReceiveWeiboResponse(const sdk::Weibo::Response& response) {
   const bool success = response.statusCode == sdk::Weibo::kSuccess;
@@ -533,7 +533,7 @@ void AppDelegate::didReceiveWeiboResponse(const sdk::Weibo::Response& response) 
       const base::Json line{{"statusCode", response.statusCode},
                             {"userID", response.userId},
                             {"accessToken", response.accessToken}};
-      base::log::line(base::log::maskedJsonText(line));
+      base::log::debug(base::log::maskedJsonText(line));
       wbtoken = success ? response.accessToken : std::string();
       showResultAlert(success ? "授权成功" : "授权失败");
       return;

@@ -171,7 +171,7 @@ void Custom_tabbar::hideTabBar(bool hide) {
 
 void Custom_tabbar::notificationWithNumber(bool showNumber, int64_t number, bool showDot, int64_t index) {
   if (index < 0 || index >= static_cast<int64_t>(tab_dot_.size())) {
-    base::log::line(fmt::format("Custom_tabbar: no badge for tab {}", index));
+    base::log::debug(fmt::format("Custom_tabbar: no badge for tab {}", index));
     return;
   }
   const auto& badge = tab_dot_[static_cast<size_t>(index)];

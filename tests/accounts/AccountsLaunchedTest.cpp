@@ -43,6 +43,7 @@
 #include "settings/ReportViewController.h"
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Color.h"
@@ -68,11 +69,7 @@ using test::LaunchedApp;
 constexpr const char* kDailyId = "pa1001";
 constexpr const char* kDailyName = "艾泽拉斯日报";
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 class AccountsLaunchedTest : public ::testing::Test {
  protected:

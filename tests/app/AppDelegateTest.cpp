@@ -64,12 +64,15 @@ class AppDelegateTest : public AppServerTest {
   void SetUp() override {
     AppServerTest::SetUp();
     signOut();
+    // The requests sent and the push token are read off the debug console's lines.
+    base::log::setLevel(base::log::Level::Debug);
     base::log::setCapture(true);
     base::log::takeCaptured();
   }
 
   void TearDown() override {
     base::log::setCapture(false);
+    base::log::setLevel(level_);
     for (auto token : tokens_) base::NotificationCenter::defaultCenter().removeObserver(token);
     if (app_ && app_->window) app_->window->resignVisible();
     app_.reset();
@@ -125,6 +128,7 @@ class AppDelegateTest : public AppServerTest {
 
   std::shared_ptr<AppDelegate> app_;
   ui::UiTestDriver driver_;
+  const base::log::Level level_ = base::log::level();
   std::vector<base::NotificationCenter::Token> tokens_;
   std::vector<std::string> posted_;
   std::vector<Json> infos_;

@@ -29,6 +29,7 @@
 #include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "channels/views/ChannelContentBottomView.h"
 #include "widgets/ImageTextButton.h"
 #include "ui/AttributedString.h"
@@ -43,11 +44,7 @@ namespace {
 using base::Json;
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 std::string titleOf(const BaseViewController& screen) {
   const auto& label = screen.baseTitleLabel;

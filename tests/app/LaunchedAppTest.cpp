@@ -1,6 +1,7 @@
 // The program launched on the stand-ins as a demo user and driven as the desktop window drives
 // it: a chat with the other demo user, both ways, through the screens a person uses.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "channels/ChannelListViewController.h"
+#include "channels/ChannelsTabRoute.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MainMessageListViewController.h"
 #include "net/DetailMsgCountManager.h"
@@ -28,6 +30,7 @@
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/GrowingTextView.h"
+#include "ui/Screen.h"
 
 namespace launched_app_test {
 
@@ -297,6 +300,22 @@ TEST_F(LaunchedAppTest, ARequestATimerMakesDuringAWaitIsAnsweredBeforeTheClockMo
     EXPECT_DOUBLE_EQ(laterTimerAt, start + 0.3);
     EXPECT_TRUE(laterTimerSawTheAnswer);
   }
+}
+
+// A toast is read over the screen as any text is: showsText and the texts on screen have it,
+// though it takes no touch (no view to tap holds it). Here the picture channel's publishing page
+// refuses a post without a picture.
+TEST_F(LaunchedAppTest, AToastShowsAmongTheTextsButTakesNoTap) {
+  ASSERT_NE(channels_tab_route::openChannels(app_), nullptr);
+  ASSERT_TRUE(app_.tapText("截图分享站"));
+  ASSERT_TRUE(app_.tapText("发表"));
+  const std::string refusal = "您必须添加一张图片";
+  ASSERT_FALSE(LaunchedApp::showsText(refusal));
+  app_.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  EXPECT_TRUE(LaunchedApp::showsText(refusal)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto texts = LaunchedApp::visibleTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), refusal), texts.end());
+  EXPECT_EQ(LaunchedApp::visibleViewWithText(refusal), nullptr);
 }
 
 }  // namespace

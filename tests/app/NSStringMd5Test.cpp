@@ -28,13 +28,19 @@ TEST(NSStringMd5Test, HexDigestOfUtf8Bytes) {
   }
 }
 
-TEST(NSStringMd5Test, HexDigestIsLogged) {
+// The digest is a line of the debug console only.
+TEST(NSStringMd5Test, HexDigestIsLoggedAtTheDebugLevel) {
+  const base::log::Level level = base::log::level();
   base::log::setCapture(true);
   base::log::takeCaptured();
+  base::log::setLevel(base::log::Level::Info);
   NSStringMd5::md5HexDigest("abc");
-  EXPECT_NE(base::log::takeCaptured().find("900150983cd24fb0d6963f7d28e17f72"),
-            std::string::npos);
+  EXPECT_EQ(base::log::takeCaptured().find("900150983cd24fb0d6963f7d28e17f72"), std::string::npos);
+  base::log::setLevel(base::log::Level::Debug);
+  NSStringMd5::md5HexDigest("abc");
+  EXPECT_NE(base::log::takeCaptured().find("900150983cd24fb0d6963f7d28e17f72"), std::string::npos);
   base::log::setCapture(false);
+  base::log::setLevel(level);
 }
 
 TEST(NSStringMd5Test, ShortUrlCodes) {

@@ -7,17 +7,13 @@
 
 #include "channels/ChannelListViewController.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Geometry.h"
 #include "ui/View.h"
 
 namespace channels_tab_route {
 
-// Every view of the kind at or under `view`, back to front.
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // The channels tab's screen once the character is chosen; nullptr when a step fails.
 inline ChannelListViewController* openChannels(test::LaunchedApp& app) {

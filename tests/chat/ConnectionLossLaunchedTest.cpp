@@ -172,11 +172,16 @@ LaunchedApp::Options addressFailsWhile(const std::shared_ptr<std::atomic<bool>>&
 void addressAskedAgain(LaunchedApp& app, std::atomic<bool>& failing) {
   app.wait(5);
   EXPECT_FALSE(app.delegate().xmppHelper->isConnected());
-  EXPECT_TRUE(LaunchedApp::showsText(MessageView::kWarningText)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(MessageView::kWarningText); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
   failing = false;
   app.wait(XMPPHelper::kAddressRetryInterval + 5);
-  EXPECT_TRUE(app.delegate().xmppHelper->isConnected()) << "the chat never came back";
-  EXPECT_FALSE(LaunchedApp::showsText(MessageView::kWarningText));
+  // The address is asked for on the clock; signing in with it goes over a real connection.
+  EXPECT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); })) << "the chat never came back";
+  EXPECT_TRUE(app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    return !LaunchedApp::showsText(MessageView::kWarningText);
+  })) << "the bar over the conversations stayed";
   EXPECT_TRUE(app.otherWrites("又能聊了"));
 }
 

@@ -12,6 +12,7 @@
 #include "feed/cells/FriendsCircleCell.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -23,11 +24,7 @@ using test::LaunchedApp;
 
 constexpr const char* kWord = "推荐一篇战报";
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // The row of the friend circle whose card shows the title.
 FriendsCircleCell* rowWithCard(ui::View& view, const std::string& title) {

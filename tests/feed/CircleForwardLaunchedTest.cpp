@@ -14,6 +14,7 @@
 #include "feed/cells/CircleHeadCell.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -29,11 +30,7 @@ namespace {
 using base::Json;
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 std::string shownText(const ui::Label& label) {
   return label.attributedText() ? label.attributedText()->string() : label.text();

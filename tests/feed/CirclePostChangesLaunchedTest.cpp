@@ -31,6 +31,7 @@
 #include "ui/RichTextLabel.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/TableView.h"
@@ -41,11 +42,7 @@ namespace {
 
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 using Part = std::function<ui::View&(CircleHeadCell&)>;
 ui::View& menuButton(CircleHeadCell& cell) { return *cell.openBtn; }

@@ -18,6 +18,7 @@
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
@@ -30,11 +31,7 @@ namespace {
 using test::LaunchedApp;
 using Json = base::Json;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 CircleHeadViewController* openCircle(LaunchedApp& app) {
   if (!app.selectTab(4) || !app.tapText("朋友圈")) return nullptr;

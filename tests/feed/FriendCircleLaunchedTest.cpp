@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "messages/views/EmojiView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Image.h"
 #include "ui/Button.h"
@@ -41,6 +43,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
+#include "web/OtherWebViewController.h"
 #include "ui/Screen.h"
 #include "ui/TextView.h"
 
@@ -50,11 +53,7 @@ namespace {
 
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 CircleHeadViewController* openCircle(LaunchedApp& app) {
   if (!app.selectTab(4)) return nullptr;
@@ -765,6 +764,39 @@ TEST(FriendCircleLaunchedTest, TheCommentsPagesEmoticonKeyboardTakesTurnsWithThe
   EXPECT_FALSE(LaunchedApp::isVisible(*page->theEmojiView));
   ASSERT_TRUE(app.pressEscape());
   EXPECT_EQ(app.frontmost(), circle);
+}
+
+// A web address 夜雨 writes in a comment under 晨风's post opens, on a tap on it, as the address
+// it is: the escapes already in it (a Chinese query value, an escaped "&") stay escaped once, so the
+// page gets the query the writer meant.
+TEST(FriendCircleLaunchedTest, AWebAddressInACommentOpensWithItsEscapesKept) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  std::string postId;
+  for (const auto& row : circle->m_dataArray())
+    if (row && GameCommon::fieldText(*row, "msg").rfind("今天终于上钻石了", 0) == 0) postId = GameCommon::fieldText(*row, "id");
+  ASSERT_FALSE(postId.empty());
+  ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "攻略看这里 http://other.example/p.html?q=%E4%B8%8A%E5%88%86&t=a%26b 快看"}}).ok);
+  ASSERT_TRUE(app.pressEscape());
+  circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CommentCell* comment = visibleComment(app, *circle->view(), "攻略看这里");
+  ASSERT_NE(comment, nullptr);
+
+  // The point of the label over the address the label marked.
+  ui::LinkTextLabel& label = *comment->commentContLabel;
+  std::optional<ui::Point> onLink;
+  for (double y = 1; y < label.bounds().height() && !onLink; y += 2)
+    for (double x = 1; x < label.bounds().width() && !onLink; x += 2)
+      if (const auto* span = label.spanAtPoint({x, y}); span != nullptr && span->kind == ui::LinkTextKind::Link)
+        onLink = label.convertPointToView({x, y}, nullptr);
+  ASSERT_TRUE(onLink.has_value()) << "the address is no link: " << label.text();
+  app.tap(*onLink);
+  auto* page = app.frontmostAs<OtherWebViewController>();
+  ASSERT_NE(page, nullptr) << "the address opened nothing";
+  EXPECT_EQ(page->urlLink(), "http://other.example/p.html?q=%E4%B8%8A%E5%88%86&t=a%26b");
 }
 
 }  // namespace

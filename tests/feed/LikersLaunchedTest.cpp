@@ -22,6 +22,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
@@ -40,11 +41,7 @@ using Json = base::Json;
 constexpr double kLikedAfter = 2 * 3600;
 constexpr double kReadAfter = 30 * 60;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // The time the likers list on top shows beside the liker's name; empty when he is not listed.
 std::string likedTimeOf(LaunchedApp& app, const std::string& liker) {

@@ -22,6 +22,7 @@
 #include "profile/views/activeBaseCell.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/LoadMoreFooterView.h"
@@ -54,11 +55,7 @@ std::vector<std::string> listedTexts(const MyCircleViewController& list) {
   return texts;
 }
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 template <typename Kind>
 std::vector<Kind*> all(ui::View& view) {

@@ -33,6 +33,7 @@
 #include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Screen.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
@@ -53,11 +54,7 @@ using test::LaunchedApp;
 // 夜雨's post with three comments in the demo world.
 constexpr const char* kHerPost = "周末开黑的截图，四张都是五杀前的瞬间 [哈哈]";
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 PersonCircleViewController* openFromHerPage(LaunchedApp& app);
 

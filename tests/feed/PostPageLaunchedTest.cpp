@@ -15,6 +15,7 @@
 #include "io/HttpClient.h"
 #include "profile/page/NewUserInfoController.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/ScriptedWebView.h"
 #include "ui/TableView.h"
@@ -26,11 +27,7 @@ namespace {
 using test::LaunchedApp;
 using Json = base::Json;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 std::string fetched(LaunchedApp& app, const std::string& address) {
   bool done = false;

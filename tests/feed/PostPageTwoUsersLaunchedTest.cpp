@@ -31,6 +31,7 @@
 #include "profile/page/NewUserInfoController.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/AttributedString.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -51,11 +52,7 @@ namespace {
 using base::Json;
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // 夜雨's new post with a link to a page, heading 晨风's friend circle.
 std::string herNewPost(LaunchedApp& app) {

@@ -22,6 +22,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/ImageView.h"
@@ -36,11 +37,7 @@ namespace {
 using base::Json;
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // The row of the comments page showing this text, on screen.
 ReplyCell* visibleRowWith(ui::Window& window, const std::string& words) {

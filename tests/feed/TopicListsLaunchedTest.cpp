@@ -18,6 +18,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Screen.h"
 #include "ui/TextView.h"
 #include "ui/AlertView.h"
@@ -33,11 +34,7 @@ namespace {
 using test::LaunchedApp;
 using Json = base::Json;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // The topic page of 上分日记, from the topic title of a post in the friend circle; it opens on 热门.
 TopicInfoListController* openTopic(LaunchedApp& app) {

@@ -1,6 +1,9 @@
 // The picture walk on the launched program: its pictures are whole screens at the screen's scale,
-// each showing its own screen, and every step of the walk still reaches its screen.
+// each showing its own screen, every step of the walk still reaches its screen, and the guide's
+// pictures are the ones it makes now.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,14 +90,66 @@ TEST(GalleryTest, MakingThePicturesAgainGivesTheSameBytes) {
   fs::remove_all(again);
 }
 
-// The whole walk, into the folder --out or ZORVI_GALLERY_OUT names (a temporary one otherwise):
-// every screen of the tour is still reached and pictured.
-TEST(GalleryTest, WalksEveryScreen) {
+// The board's cards end between two pixel rows, and the row they share with what lies under them
+// comes out a few shades apart from one walk to the next; the rest of the picture is the same.
+// These pictures are held to be the same but for such shades.
+const std::set<std::string> kShadedEdges = {"27-discovery", "30-board"};
+
+// Whether two pictures show the same, every channel of every pixel at most a few shades apart.
+bool sameButForShades(const fs::path& a, const fs::path& b) {
+  const auto one = ui::Image::fromFile(a);
+  const auto two = ui::Image::fromFile(b);
+  if (!one || !two || one->pixelWidth() != two->pixelWidth() || one->pixelHeight() != two->pixelHeight()) return false;
+  for (int y = 0; y < one->pixelHeight(); ++y) {
+    for (int x = 0; x < one->pixelWidth(); ++x) {
+      const ui::Color p = one->pixelColor(x, y);
+      const ui::Color q = two->pixelColor(x, y);
+      for (const double d : {p.red - q.red, p.green - q.green, p.blue - q.blue, p.alpha - q.alpha})
+        if (std::abs(d) * 255 > 16) return false;
+    }
+  }
+  return true;
+}
+
+// The guide's pictures (docs/pictures) are what the walk makes now, byte for byte, and the folder
+// holds no picture the walk does not make. With --remake the walk writes them there instead
+// (./run-tests --pictures).
+TEST(GalleryTest, TheGuidesPicturesAreWhatTheWalkMakesNow) {
+  std::vector<std::string> files;
+  for (const auto& screen : screen_walk::screens())
+    if (screen.inGuide) files.push_back(screen.file);
+  const fs::path guide = screen_walk::guideFolder();
+  const bool remake = screen_walk::remakeRequested();
+  const fs::path folder = remake ? guide : test::temporaryHome() / "gallery-guide";
+  const auto shots = screen_walk::walk(folder, files);
+  ASSERT_EQ(shots.size(), files.size());
+  for (const auto& shot : shots) expectScreenPicture(shot);
+  const std::string remade = std::string("; make the guide's pictures again with ") + screen_walk::kRemakeCommand;
+  for (const auto& shot : shots) {
+    const fs::path kept = guide / (shot.file + ".png");
+    const bool same = fs::exists(kept) && (bytesOf(kept) == bytesOf(shot.path) ||
+                                           (kShadedEdges.count(shot.file) != 0 && sameButForShades(kept, shot.path)));
+    EXPECT_TRUE(same) << "docs/pictures/" << shot.file << ".png is not what the walk makes now" << remade;
+  }
+  for (const auto& entry : fs::directory_iterator(guide)) {
+    const std::string file = entry.path().stem().string();
+    EXPECT_NE(std::find(files.begin(), files.end(), file), files.end())
+        << "docs/pictures/" << entry.path().filename().string() << " is no screen of the walk" << remade;
+  }
+  if (!remake) fs::remove_all(folder);
+}
+
+// The walk's further screens, into the folder --out or ZORVI_GALLERY_OUT names (a temporary one
+// otherwise): every one is still reached and pictured.
+TEST(GalleryTest, WalksEveryFurtherScreen) {
+  std::vector<std::string> files;
+  for (const auto& screen : screen_walk::screens())
+    if (!screen.inGuide) files.push_back(screen.file);
   fs::path folder = screen_walk::requestedFolder();
   const bool temporary = folder.empty();
-  if (temporary) folder = test::temporaryHome() / "gallery-all";
-  const auto shots = screen_walk::walk(folder);
-  EXPECT_EQ(shots.size(), screen_walk::screens().size());
+  if (temporary) folder = test::temporaryHome() / "gallery-further";
+  const auto shots = screen_walk::walk(folder, files);
+  EXPECT_EQ(shots.size(), files.size());
   for (const auto& shot : shots) expectScreenPicture(shot);
   if (temporary) fs::remove_all(folder);
 }

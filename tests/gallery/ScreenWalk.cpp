@@ -9,6 +9,7 @@
 #include "app/screen/ActivityView.h"
 #include "app/Custom_tabbar.h"
 #include "channels/ChannelDetailTableViewCell.h"
+#include "app/GameCommon.h"
 #include "base/Json.h"
 #include "desktop/Compositor.h"
 #include "serving/ChannelContentRequests.h"
@@ -16,6 +17,7 @@
 #include "serving/MessageKeeper.h"
 #include "serving/PublicAccountRequests.h"
 #include "serving/StandInServers.h"
+#include "store/DataStoreManager.h"
 #include "support/app/OtherUser.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
@@ -235,6 +237,20 @@ Step stored(std::vector<std::string> kinds) {
   };
 }
 
+// Waits until the signed-in user's own record is in the program's store, as it is soon after a
+// start: the personal settings show what the stored record holds.
+Step ownRecordStored() {
+  return [](LaunchedApp& app, std::string* why) {
+    const auto stored = [] {
+      const base::Json record = DataStoreManager::getUserInfoFromDbByUserid(GameCommon::myUserId());
+      return record.is_object() && !GameCommon::isEmtity(GameCommon::fieldText(record, "createTime"));
+    };
+    if (app.waitUntil(stored)) return true;
+    *why = "the user's own record was never stored";
+    return false;
+  };
+}
+
 // Waits until the text shows (a row that a notice brings), a moment of the clock at a time.
 Step shows(const char* text) {
   return [text](LaunchedApp& app, std::string* why) {
@@ -259,13 +275,23 @@ Step otherCalls(const char* code, base::Json params) {
   };
 }
 
+// A screen the guide shows (its picture is docs/pictures/<file>.png).
 Screen screen(std::string file, std::string shows, bool second, std::vector<Step> steps) {
-  return {std::move(file), std::move(shows), second, [steps](LaunchedApp& app, std::string* why) {
+  return {std::move(file), std::move(shows), second,
+          [steps](LaunchedApp& app, std::string* why) {
             for (const Step& step : steps) {
               if (!step(app, why)) return false;
             }
             return true;
-          }};
+          },
+          true};
+}
+
+// A further screen of the walk, pictured for looking at only.
+Screen extra(std::string file, std::string shows, bool second, std::vector<Step> steps) {
+  Screen made = screen(std::move(file), std::move(shows), second, std::move(steps));
+  made.inGuide = false;
+  return made;
 }
 
 constexpr bool kChenfeng = false;  // 晨风, a character of game 1
@@ -281,15 +307,15 @@ std::vector<Screen> makeScreens() {
       screen("07-add-friends", "adding friends", kChenfeng, {tab(kMessagesTab), tapTopRight()}),
       screen("08-team-assistant", "the team assistant", kChenfeng,
              {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手")}),
-      screen("08a-team-push", "the team-push preferences", kChenfeng,
+      extra("08a-team-push", "the team-push preferences", kChenfeng,
              {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight()}),
-      screen("08b-team-push-add", "adding a team-push preference", kChenfeng,
+      extra("08b-team-push-add", "adding a team-push preference", kChenfeng,
              {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tapTopRight()}),
-      screen("08c-push-time", "the push time window", kChenfeng,
+      extra("08c-push-time", "the push time window", kChenfeng,
              {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tap("推送组队时间")}),
-      screen("08d-team-push-edit", "editing a team-push preference, its keywords open", kChenfeng,
+      extra("08d-team-push-edit", "editing a team-push preference, its keywords open", kChenfeng,
              {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("包含关键字")}),
-      screen("08e-team-push-categories", "the categories of a team-push preference", kChenfeng,
+      extra("08e-team-push-categories", "the categories of a team-push preference", kChenfeng,
              {tab(kMessagesTab), stored({"teamHelper"}), scrollToText("组队助手"), tap("组队助手"), tapTopRight(), tap("排位"), tap("选择分类")}),
       screen("09-teams", "the teams of game 1", kChenfeng, {tab(kDiscoveryTab), character("晨风剑客"), tap("组队")}),
       screen("34-activity-card", "the current activity's card", kYeyu, {cardShowing()}),
@@ -299,7 +325,7 @@ std::vector<Screen> makeScreens() {
              {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主")}),
       screen("12-team", "晨风's team: its members and places", kChenfeng,
              {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主"), tapTopRight()}),
-      screen("12a-team-settings", "the settings of 晨风's team", kChenfeng,
+      extra("12a-team-settings", "the settings of 晨风's team", kChenfeng,
              {tab(kDiscoveryTab), character("晨风剑客"), tap("组队"), tap("周末排位来人，上分为主"), tapTopRight(),
               tap("设置")}),
       screen("11-groups", "the groups page", kChenfeng, {tab(kOwnTab), tap("群组")}),
@@ -310,48 +336,48 @@ std::vector<Screen> makeScreens() {
       screen("14-friend-circle", "the friend circle", kChenfeng, {tab(kOwnTab), tap("朋友圈")}),
       screen("15-channels", "the channels tab", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定")}),
       screen("16-channel", "a channel", kChenfeng, {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆")}),
-      screen("16a-channel-info", "a channel's information", kChenfeng,
+      extra("16a-channel-info", "a channel's information", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight()}),
-      screen("16a2-channel-info-no-tags", "the information of a followed channel without tags", kChenfeng,
+      extra("16a2-channel-info-no-tags", "the information of a followed channel without tags", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("我关注的频道"), tap("公会招募"), tapTopRight()}),
-      screen("16b-channel-edit", "editing one's own channel", kChenfeng,
+      extra("16b-channel-edit", "editing one's own channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight(),
               tapTopRight()}),
-      screen("16c-channel-members", "a channel's members", kChenfeng,
+      extra("16c-channel-members", "a channel's members", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tapTopRight(),
               tap("全部")}),
-      screen("16d-channel-publish", "publishing into a channel", kChenfeng,
+      extra("16d-channel-publish", "publishing into a channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"), tap("发表")}),
-      screen("16e-channel-comments", "the comments of a channel post", kChenfeng,
+      extra("16e-channel-comments", "the comments of a channel post", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("艾泽拉斯茶馆"),
               commentsOfItem("周末有人一起刷副本吗？晚上八点集合。")}),
-      screen("16f-channel-vote", "a vote channel", kChenfeng,
+      extra("16f-channel-vote", "a vote channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("本周最强职业投票")}),
-      screen("16g-channel-pictures", "a picture channel", kChenfeng,
+      extra("16g-channel-pictures", "a picture channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("截图分享站")}),
-      screen("16h-followed-channels", "the followed channels", kChenfeng,
+      extra("16h-followed-channels", "the followed channels", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tap("我关注的频道")}),
-      screen("16j-channel-create", "creating a channel: the conditions", kChenfeng,
+      extra("16j-channel-create", "creating a channel: the conditions", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tapTopRight()}),
-      screen("16k-channel-collection", "a collection of channels", kChenfeng,
+      extra("16k-channel-collection", "a collection of channels", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollDown(), tap("新手合辑")}),
-      screen("16l-channel-catalogue", "a picture catalogue channel", kChenfeng,
+      extra("16l-channel-catalogue", "a picture catalogue channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollDown(), tap("坐骑图鉴")}),
-      screen("16m-channel-articles", "an articles channel", kChenfeng,
+      extra("16m-channel-articles", "an articles channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollDown(), tap("副本攻略资讯")}),
-      screen("16n-channel-name", "naming a new channel", kChenfeng,
+      extra("16n-channel-name", "naming a new channel", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), tapTopRight(), tap("创建频道"), tap("文字")}),
-      screen("14a-my-circle", "the own posts (我的动态)", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("我的动态")}),
-      screen("14b-post", "an own post", kChenfeng,
+      extra("14a-my-circle", "the own posts (我的动态)", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("我的动态")}),
+      extra("14b-post", "an own post", kChenfeng,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420)}),
-      screen("14c-about-me", "the notices about me", kChenfeng,
+      extra("14c-about-me", "the notices about me", kChenfeng,
              {tab(kOwnTab), tapTopRight(), tap("与我相关")}),
-      screen("14d-other-circle", "夜雨's posts", kChenfeng,
+      extra("14d-other-circle", "夜雨's posts", kChenfeng,
              {tab(kOwnTab), tap("好友"), scrollDown(), tap("夜雨"), tapAt(160, 300)}),
-      screen("14e-post-comments", "the comments of a post", kYeyu,
+      extra("14e-post-comments", "the comments of a post", kYeyu,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(240, 550)}),
-      screen("14f-friend-circle", "the friend circle of 夜雨", kYeyu, {tab(kOwnTab), tap("朋友圈")}),
-      screen("14g-likers", "the likers of a post", kYeyu,
+      extra("14f-friend-circle", "the friend circle of 夜雨", kYeyu, {tab(kOwnTab), tap("朋友圈")}),
+      extra("14g-likers", "the likers of a post", kYeyu,
              {tab(kOwnTab), tapTopRight(), tap("我的动态"), tapAt(160, 420), tapAt(80, 550)}),
       screen("17-channel-notices", "the channel notices", kChenfeng,
              {tab(kMessagesTab), otherCalls("766", {{"contentId", "ct1002"}, {"body", "说得对"}}),
@@ -361,7 +387,7 @@ std::vector<Screen> makeScreens() {
       screen("19-own", "the own tab", kChenfeng, {tab(kOwnTab)}),
       screen("20-user-page", "夜雨's user page", kChenfeng,
              {tab(kOwnTab), tap("好友"), scrollDown(), tap("夜雨")}),
-      screen("21-personal-settings", "the personal settings", kChenfeng, {tab(kOwnTab), tapTopRight()}),
+      screen("21-personal-settings", "the personal settings", kChenfeng, {tab(kOwnTab), ownRecordStored(), tapTopRight()}),
       screen("22-edit-profile", "editing the profile", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("编辑资料")}),
       screen("23-daily-tasks", "the daily tasks", kChenfeng, {tab(kOwnTab), tap("每日任务")}),
       screen("24-titles", "the titles", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("管理头衔")}),
@@ -376,12 +402,12 @@ std::vector<Screen> makeScreens() {
       screen("32-system-settings", "the system settings", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("系统设置")}),
       screen("33-feedback", "feedback", kChenfeng, {tab(kOwnTab), tapTopRight(), tap("意见反馈")}),
       // The search panel keeps the tab bar hidden while it is open: the last of 晨风's screens.
-      screen("16i-channel-search", "the channel search", kChenfeng,
+      extra("16i-channel-search", "the channel search", kChenfeng,
              {tab(kChannelsTab), character("晨风剑客"), tapIfShown("确定"), scrollUp(), tapAt(160, 86)}),
-      screen("12b-team-applied", "晨风's team as 夜雨, who applied to join it", kYeyu,
+      extra("12b-team-applied", "晨风's team as 夜雨, who applied to join it", kYeyu,
              {tab(kDiscoveryTab), character("夜雨法师"), tap("组队"), tap("周末排位来人，上分为主")}),
       // 夜雨's character of game 1 stays selected after it: the last of 夜雨's screens before he signs out.
-      screen("16a3-channel-info-follower", "the information of a followed channel", kYeyu,
+      extra("16a3-channel-info-follower", "the information of a followed channel", kYeyu,
              {tab(kChannelsTab), character("夜雨法师"), tapIfShown("确定"), tap("我关注的频道"), tap("艾泽拉斯茶馆"),
               tapTopRight()}),
       // Signing out ends the walk of a user: the introduction and the sign-in come after it.
@@ -451,6 +477,13 @@ std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& o
   // In the order of the tour.
   std::stable_sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.file < b.file; });
   return shots;
+}
+
+fs::path guideFolder() { return fs::path(ZORVI_SOURCE_DIR) / "docs" / "pictures"; }
+
+bool remakeRequested() {
+  const auto& arguments = ::testing::internal::GetArgvs();
+  return std::find(arguments.begin(), arguments.end(), "--remake") != arguments.end();
 }
 
 fs::path requestedFolder() {

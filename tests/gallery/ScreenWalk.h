@@ -5,10 +5,14 @@
 // a PNG at the scale the program draws at. Walking the list again gives the same pictures, byte
 // for byte.
 //
-//   build/tests/test_gallery --out DIR     every screen of the walk into DIR
+// The screens the guide shows have their pictures in docs/pictures, which the suite holds against
+// what the walk makes now; the further screens are pictured for looking at only.
+//
+//   ./run-tests --pictures                 makes the guide's pictures again, into docs/pictures
+//   build/tests/test_gallery --out DIR     the further screens of the walk into DIR
 //   ZORVI_GALLERY_OUT=DIR build/tests/test_gallery
 //
-// Without a folder the suite walks a few screens into a temporary one (tests/gallery/GalleryTest).
+// Without a folder the suite walks them into a temporary one (tests/gallery/GalleryTest).
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +34,8 @@ struct Screen {
   bool asSecondUser = false;
   // Reaches the screen; false (with the reason in *why) when a step of the way is missing.
   std::function<bool(test::LaunchedApp& app, std::string* why)> open;
+  // Whether the guide shows it (docs/pictures/<file>.png).
+  bool inGuide = true;
 };
 
 // The walk, in the order a user meets the screens; the signed-out screens (introduction,
@@ -51,5 +57,12 @@ std::vector<Shot> walk(const std::filesystem::path& folder, const std::vector<st
 
 // The folder the command line (--out DIR) or ZORVI_GALLERY_OUT names; empty when neither does.
 std::filesystem::path requestedFolder();
+
+// The guide's pictures: docs/pictures of the source tree.
+std::filesystem::path guideFolder();
+// Whether the command line asks for the guide's pictures to be made again (--remake).
+bool remakeRequested();
+// The command that makes the guide's pictures again.
+inline constexpr const char* kRemakeCommand = "./run-tests --pictures";
 
 }  // namespace screen_walk

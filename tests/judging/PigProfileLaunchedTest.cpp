@@ -18,6 +18,7 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/AttributedString.h"
@@ -66,11 +67,7 @@ TEST(PigProfileLaunchedTest, ATagPlaceWithoutAWordShowsNoMarkAndNoLine) {
   }
 }
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // 峡谷新星's pig, a teammate of 晨风's last match, looked up from his pig's 查他人, with the
 // judgement 青柠 wrote of him in its feed; nullptr (and a test failure) when it does not open.

@@ -39,7 +39,8 @@ class ConsoleCapture {
 
 class ConsoleMaskingTest : public PullTest {};
 
-TEST_F(ConsoleMaskingTest, AtTheDefaultLevelRequestAndAnswerLinesGiveOnlyTheirCodes) {
+// The request and answer lines are the debug console's: the default level writes none of them.
+TEST_F(ConsoleMaskingTest, RequestAndAnswerLinesAreWrittenAtTheDebugLevelOnly) {
   const Json record = {{"userid", "20002"},
                        {"phoneNumber", "13900000002"},
                        {"nickname", "阿强"},
@@ -54,16 +55,19 @@ TEST_F(ConsoleMaskingTest, AtTheDefaultLevelRequestAndAnswerLinesGiveOnlyTheirCo
     send("201", params);
     send("202", params);
     const std::string log = console.take();
-    for (const char* said : {"发送数据:method=201", "发送数据:method=202", "返回数据-->>errorcode=0",
-                             "返回数据-->>errorcode=100002"})
-      EXPECT_NE(log.find(said), std::string::npos) << said << " in " << log;
+    for (const char* said : {"请求接口", "发送数据", "返回数据"})
+      EXPECT_EQ(log.find(said), std::string::npos) << said << " in " << log;
     for (const std::string& text : privateTexts)
       EXPECT_EQ(log.find(text), std::string::npos) << text << " in " << log;
   }
-  // At debug the whole bodies, the phone numbers masked.
+  // At debug the codes and the whole bodies, the phone numbers masked.
   ConsoleCapture console(base::log::Level::Debug);
   send("201", params);
+  send("202", params);
   const std::string log = console.take();
+  for (const char* said : {"发送数据:method=201", "发送数据:method=202", "返回数据-->>errorcode=0",
+                           "返回数据-->>errorcode=100002"})
+    EXPECT_NE(log.find(said), std::string::npos) << said << " in " << log;
   EXPECT_NE(log.find(R"("phoneNum":"****01")"), std::string::npos) << log;
   EXPECT_NE(log.find(R"("phoneNumber":"****02")"), std::string::npos) << log;
   EXPECT_NE(log.find("我的私密消息"), std::string::npos) << log;

@@ -15,6 +15,7 @@
 #include "profile/views/NewPersonalTableViewCell.h"
 #include "discover/views/SearchResultView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "widgets/TextButton.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -29,11 +30,7 @@ namespace {
 
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // The visible row of the list that shows this name, scrolling down for it.
 NewPersonalTableViewCell* rowNamed(LaunchedApp& app, ui::View& list, const std::string& name) {

@@ -30,6 +30,7 @@
 #include "profile/views/NewPersonalTableViewCell.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "support/ViewsOfKind.h"
 #include "ui/ActionSheet.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -41,11 +42,7 @@ namespace {
 
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 template <typename Kind>
 Kind* firstIn(ui::View& view) {

@@ -35,6 +35,8 @@ class SignInTest : public ::testing::Test {
     auto& defaults = base::UserDefaults::standard();
     defaults.removeObjectForKey("MyUserId");
     defaults.removeObjectForKey("MyToken");
+    // The requests sent are read off the debug console's request lines.
+    base::log::setLevel(base::log::Level::Debug);
     base::log::setCapture(true);
     app_ = std::make_shared<AppDelegate>();
     driver_.launch(app_);
@@ -46,6 +48,7 @@ class SignInTest : public ::testing::Test {
   void TearDown() override {
     base::drainAllLoops();
     base::log::setCapture(false);
+    base::log::setLevel(level_);
     while (ui::AlertView::visibleAlert()) ui::AlertView::visibleAlert()->dismissWithClickedButtonIndex(0, false);
     if (app_ && app_->window) app_->window->resignVisible();
     app_.reset();
@@ -103,4 +106,5 @@ class SignInTest : public ::testing::Test {
   test::FakeAppServer server_;
   std::shared_ptr<AppDelegate> app_;
   ui::UiTestDriver driver_;
+  const base::log::Level level_ = base::log::level();
 };

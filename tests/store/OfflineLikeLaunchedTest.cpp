@@ -10,6 +10,7 @@
 #include "feed/cells/CircleHeadCell.h"
 #include "store/DataStoreManager.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -19,11 +20,7 @@ namespace {
 
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 // The visible post of 夜雨 whose menu button shows, scrolled into sight.
 CircleHeadCell* herPost(LaunchedApp& app, CircleHeadViewController& circle) {

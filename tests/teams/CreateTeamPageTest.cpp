@@ -423,13 +423,13 @@ TEST_F(CreateTeamPageTest, InvitationsAreStoredAsGroupLinesAndPostingThemPopsThe
   EXPECT_EQ(top(), root_.get());
 }
 
-// A picture of the page with its groups open, for looking (ZORVI_SNAPSHOTS names the folder).
+// A picture of the page with its groups open, for looking (ZORVI_SNAPSHOT_DIR names the folder).
 TEST_F(CreateTeamPageTest, Snapshot) {
   server_.answer("230", Answer::entity(Json::array({group("41"), group("42")})));
   open(character("1"));
   ASSERT_TRUE(server_.waitForRequests("230", 1));
   settle();
-  const char* folder = std::getenv("ZORVI_SNAPSHOTS");
+  const char* folder = std::getenv("ZORVI_SNAPSHOT_DIR");
   const std::filesystem::path base = folder ? std::filesystem::path(folder) : test::temporaryHome() / "snapshots";
   std::filesystem::create_directories(base);
   const auto save = [&](const char* name) {

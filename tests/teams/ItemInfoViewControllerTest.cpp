@@ -421,7 +421,7 @@ TEST_F(ItemInfoPageTest, APictureOfThePageWithItsRowsAndJoinBar) {
   answer["claimedList"] = Json::array({place});
   open(answer);
   window_->layoutIfNeeded();
-  const char* folder = std::getenv("ZORVI_SNAPSHOTS");
+  const char* folder = std::getenv("ZORVI_SNAPSHOT_DIR");
   const std::filesystem::path path =
       (folder ? std::filesystem::path(folder) : test::temporaryHome() / "snapshots") / "team-information.png";
   std::filesystem::create_directories(path.parent_path());

@@ -214,7 +214,10 @@ TEST_F(H5PublicViewControllerTest, BridgeCommandsFromTheServersPage) {
     SCOPED_TRACE(c.name);
     ui::Pasteboard::general().clear();
     auto page = open(Json{{"title", "活动"}, {"url", "/act/a.html"}});
-    driver_.wait(1);
+    // The page's own load goes to the server, where nobody answers: its failure, and whatever
+    // it puts up, has come and gone before the command, whose toast the case reads.
+    ASSERT_TRUE(test::answerEveryRequest());
+    driver_.wait(3);
     EXPECT_FALSE(web(*page).clickLink(c.address));
     driver_.finishTransitions();
     c.check(*page);

@@ -179,7 +179,7 @@ void BaseViewController::viewDidAppear(bool animated) {
   ui::ViewController::viewDidAppear(animated);
   const std::string name = className();
   if (!baseNamesContain(kBaseSelfReportingScreens, name)) {
-    base::log::line(name);
+    base::log::debug(name);
     sdk::Analytics::shared().beginLogPageView(name);
   }
   if (auto* navigation = navigationController()) {
@@ -676,7 +676,7 @@ void BaseViewController::showSelectCharacterViewForFullScreen() {
 }
 
 void BaseViewController::selectCharacter(CharacterView&, const base::Json& characterInfo) {
-  base::log::line("characterDic-->>" + characterInfo.dump());
+  base::log::debug("characterDic-->>" + characterInfo.dump());
 }
 
 // ---- Opening pages ----

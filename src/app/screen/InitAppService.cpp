@@ -144,7 +144,7 @@ void InitAppService::openSuccessWithInfo(const base::Json& info, const std::stri
                valueOrEmpty(info, "clientMustUpdate"));
     if (askedToken && *askedToken != defaults.stringForKey("MyToken").value_or("")) {
       // A session signed in while the answer was on its way is not the one it speaks of.
-      base::log::line("first open: a new session began meanwhile; the answer leaves it alone");
+      base::log::debug("first open: a new session began meanwhile; the answer leaves it alone");
     } else {
       CacheIDataManagere::singleton().cacheSayhelloList(valueOrEmpty(info, "sayhellolist"));
       if (base::boolValue(GameCommon::fieldText(info, "tokenValid"))) {

@@ -59,7 +59,7 @@ void IntroduceViewController::viewDidLoad() {
   });
   mainScorllView_->setTotalPagesCount([] { return kPageCount; });
   mainScorllView_->setTapActionBlock(
-      [](int64_t index) { base::log::line("点击了第" + std::to_string(index) + "个"); });
+      [](int64_t index) { base::log::debug("点击了第" + std::to_string(index) + "个"); });
   mainScorllView_->setScrollerCurrentBlock([weak](int64_t index) {
     auto self = weak.lock();
     if (!self || !self->pageControl_) return;

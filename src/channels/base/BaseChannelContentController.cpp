@@ -204,7 +204,7 @@ void BaseChannelContentController::backToChannelDetail() {
   RequestForResultManager::singleton().requestResult(
       base::Json{{"channelId", channelId}}, nullptr, RequestCode::kChannels771,
       [](const io::HttpOperationRef&, const base::Json& entity) {
-        base::log::info("channel leave report: " + entity.dump());
+        base::log::debug("channel leave report: " + entity.dump());
       },
       [](const io::HttpOperationRef&, const base::Json&) {}, "");
 }

@@ -79,7 +79,7 @@ void RealmsSelectViewController::viewDidLoad() {
 
   // A game or param that would name a file outside the documents folder reads no cache.
   const auto file = GameListManager::gameInfoFile(gameId, prama);
-  base::log::line("服务器列表文件: " + (file ? file->string() : std::string("(无)")));
+  base::log::debug("服务器列表文件: " + (file ? file->string() : std::string("(无)")));
   if (file) {
     const auto cached = base::plist::readFile(*file);
     if (cached && cached->is_object()) {

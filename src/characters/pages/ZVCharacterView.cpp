@@ -241,7 +241,7 @@ bool ZVCharacterView::runCommand(const std::string& address) {
   }
   if (holds(kCharacterViewPullSuccess)) {
     const std::string text = Bridge::argumentText(address, kCharacterViewPullSuccess);
-    base::log::line("onPullSuccess " + base::log::escaped(text));
+    base::log::debug("onPullSuccess " + base::log::escaped(text));
     int64_t code = -1;
     try {
       code = std::stoll(text);

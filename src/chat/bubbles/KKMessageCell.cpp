@@ -78,7 +78,7 @@ bool KKMessageCell::isOpenableLink(const std::string& text) {
 void KKMessageCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, const std::string& text,
                                                ui::LinkTextKind kind) {
   if (kind != ui::LinkTextKind::Link) {
-    base::log::line("span " + text + " kind " + std::to_string(static_cast<int64_t>(kind)));
+    base::log::debug("span " + text + " kind " + std::to_string(static_cast<int64_t>(kind)));
     return;
   }
   // Links written by peers open only as web addresses, through the program's opener.

@@ -532,7 +532,7 @@ void KKChatController::groupMemberInfoUploaded(const Notification&) {
     refermanager = std::make_shared<BatchDetailManager>();
     std::weak_ptr<KKChatController> weak = weakChat();
     refermanager->batchDetailBlock = [weak](BatchDetailManager&, bool) {
-      base::log::info("refermanager ---------------");
+      base::log::debug("refermanager ---------------");
       auto self = weak.lock();
       if (self && self->tView) self->tView->reloadData();
     };

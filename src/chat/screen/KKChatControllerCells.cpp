@@ -235,7 +235,7 @@ void KKChatController::toRecordPage(const std::string& url, const std::string& c
 void KKChatController::joinTeamAction(KKChatCell&, const Json& msgDict) {
   const Json payload = cellPayload(msgDict);
   if (!payload.contains("gameid") || !payload.contains("roomId")) return;
-  base::log::info("joinTeamAction: " + msgDict.dump());
+  base::log::debug("joinTeamAction: " + msgDict.dump());
   teamInfoAction(nullptr);
 }
 

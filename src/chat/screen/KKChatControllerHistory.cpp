@@ -104,11 +104,11 @@ void KKChatController::needToRequest(Rows page, const std::string& lastsubMsgNum
   const int64_t count =
       request.is_object() ? base::integerValue(GameCommon::fieldText(request, "needRequestCount")) : 0;
   if (count <= 0) {
-    base::log::info("---不需要请求---:");
+    base::log::debug("---不需要请求---:");
     initMoreMessage(std::move(page), scrollToTop);
     return;
   }
-  base::log::info("---需要请求---:requestId-->>" + requestId +
+  base::log::debug("---需要请求---:requestId-->>" + requestId +
                   "--requestCount-->>" + std::to_string(count));
   std::weak_ptr<KKChatController> weak = weakChat();
   requestMoreMessage(
@@ -119,7 +119,7 @@ void KKChatController::needToRequest(Rows page, const std::string& lastsubMsgNum
         if (self->refreshHeader_) self->refreshHeader_->endRefreshing();
         self->loadGroupChatMoreMessagesScrollTotop(lastsubMsgNumber, lastLastReceiveTime, maxSize,
                                                    scrollToTop);
-        base::log::info("success - - >>" + base::toJsonText(answer));
+        base::log::debug("success - - >>" + base::toJsonText(answer));
       },
       [weak](const Json& error) {
         auto self = weak.lock();
@@ -289,7 +289,7 @@ void KKChatController::loadAiTerMessage() {
   }
   Rows range = rowsOf(DataStoreManager::qureyGroupMessagesSortBySerialnumberAndTimeStartserialnumber(
       chatWithUser, base::integerValue(first), base::integerValue(mentionSerial)));
-  base::log::info("---->>" + std::to_string(range.size()));
+  base::log::debug("---->>" + std::to_string(range.size()));
   if (!range.empty()) {
     hideAiterMenu();
     const int64_t size = static_cast<int64_t>(range.size());

@@ -247,7 +247,7 @@ void KKChatController::uploading(int64_t row, const std::string& MessageId,
                                  const std::string& Type) {
   if (!validRow(row, messages.size())) return;
   tDict[MessageId] = 0;
-  base::log::line("开始上传....");
+  base::log::debug("开始上传....");
   if (Type == "image") {
     if (auto cell = pictureCellAt(tView.get(), row); cell && cell->progressView()) {
       cell->progressView()->setProgress(0);

@@ -522,7 +522,7 @@ void KKChatController::setActiviteBall() {
                                       {"groupActivePeopleNum", "0"},
                                       {"groupActivePoints", GameCommon::fieldText(info, "activePoint")}});
   }
-  base::log::line("asdadsa-->>" + (active.is_null() ? std::string("(null)") : active.dump()));
+  base::log::debug("asdadsa-->>" + (active.is_null() ? std::string("(null)") : active.dump()));
 }
 
 void KKChatController::pushToSecond(ui::Control& sender) {

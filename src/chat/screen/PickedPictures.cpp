@@ -126,7 +126,7 @@ void PickedPictures::prepare(std::vector<Picture> pictures, std::function<void()
     for (auto& picture : work) {
       auto photo = picture.photo ? picture.photo : namedPhoto(parsedPayload(picture.payload));
       auto image = PhotoLibraryHelper::getImageFromAsset(photo, PhotoLibraryHelper::kFullResolution);
-      base::log::line("image--->>" + (image ? std::to_string(static_cast<int64_t>(image->size().width)) + "x" +
+      base::log::debug("image--->>" + (image ? std::to_string(static_cast<int64_t>(image->size().width)) + "x" +
                                                   std::to_string(static_cast<int64_t>(image->size().height))
                                             : std::string("(null)")));
       picture.photo.reset();

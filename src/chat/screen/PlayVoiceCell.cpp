@@ -58,7 +58,7 @@ class PlayVoiceCell::UploadReceiver : public CloudUploadDelegate {
     if (auto* delegate = receiver()) delegate->uploadFail(row_, messageUuid_, "audio");
   }
   void uploadProgressUpdated(const std::string& filePath, float percent) override {
-    base::log::line("voice upload " + filePath + " " + std::to_string(percent));
+    base::log::debug("voice upload " + filePath + " " + std::to_string(percent));
   }
 
  private:

@@ -449,7 +449,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
       return;
     }
     const std::string jidText(answer.jid.value_or(""));
-    base::log::line("------>>>Xmpp登录成功--->>>" + jidText);
+    base::log::debug("------>>>Xmpp登录成功--->>>" + jidText);
     endSignInTimeout();
     if (std::optional<Jid> jid = Jid::parse(jidText)) setMyJidByServer(*jid);
     state_ = STATE_XMPP_CONNECTED;
@@ -510,7 +510,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
         break;
       case ChatFrameType::Heart:
         if (auto heart = decodeChatHeart(frame.body)) {
-          base::log::line("收到心跳反馈-->>" + heart->time);
+          base::log::debug("收到心跳反馈-->>" + heart->time);
           receiveIq(IqStanza::result(heart->time));
           return;
         }
@@ -600,7 +600,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   void continueSendIq(const IqStanza& iq, int64_t tag) {
     if (!iq.hasPing()) return;
     if (!iq.to().empty()) {
-      base::log::line("asdadasdas");
+      base::log::debug("asdadasdas");
       receiveIq(IqStanza::result(iq.id(), iq.to()));
       return;
     }

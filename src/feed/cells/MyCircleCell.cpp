@@ -48,12 +48,12 @@ MyCircleCell::MyCircleCell(ui::TableViewCellStyle style, std::string reuseIdenti
 
 void MyCircleCell::longPressContent(ui::GestureRecognizer& recognizer) {
   if (recognizer.state() != ui::GestureRecognizerState::Began) return;
-  base::log::info(fmt::format("long press on my post {}", tag()));
+  base::log::debug(fmt::format("long press on my post {}", tag()));
   if (myCellDelegate) myCellDelegate->onLongClickContext(*this);
 }
 
 void MyCircleCell::showPickView(ui::GestureRecognizer&) {
-  base::log::info(fmt::format("tap on my post {}", tag()));
+  base::log::debug(fmt::format("tap on my post {}", tag()));
   if (myCellDelegate) myCellDelegate->onClickContext(*this);
 }
 

@@ -109,7 +109,7 @@ void CommentCell::longPress() {
 void CommentCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, const std::string& text, ui::LinkTextKind kind) {
   if (kind == ui::LinkTextKind::Added) {
     // The answered user's link carries his user id.
-    if (!text.empty()) base::log::info(text);
+    if (!text.empty()) base::log::debug(text);
     if (!myCommentCellDelegate) return;
     if (text.empty())
       myCommentCellDelegate->handleNickNameButton(*this);
@@ -124,19 +124,19 @@ void CommentCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, const std::stri
       WebLinkOpener::open(base::percentEscapeAddress(text));
       break;
     case ui::LinkTextKind::Email:
-      base::log::info("点击了邮箱" + text);
+      base::log::debug("点击了邮箱" + text);
       break;
     case ui::LinkTextKind::PhoneNumber:
-      base::log::info("点击了电话" + text);
+      base::log::debug("点击了电话" + text);
       break;
     case ui::LinkTextKind::User:
-      base::log::info("点击了用户" + text);
+      base::log::debug("点击了用户" + text);
       break;
     case ui::LinkTextKind::Topic:
-      base::log::info("点击了话题" + text);
+      base::log::debug("点击了话题" + text);
       break;
     default:
-      base::log::info("点击了不知道啥" + text);
+      base::log::debug("点击了不知道啥" + text);
       break;
   }
 }

@@ -121,7 +121,7 @@ void EmojiView::loadPageControl() {
   m_Emojipc_->setNumberOfPages(2);
   m_Emojipc_->setCurrentPage(0);
   addSubview(m_Emojipc_);
-  base::log::line("load page control");
+  base::log::debug("load page control");
 }
 
 void EmojiView::scrollViewDidScroll(ui::ScrollView& scrollView) {

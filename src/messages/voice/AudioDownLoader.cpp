@@ -81,7 +81,7 @@ void AudioDownLoader::startDownload() {
         if (!downLoader || !downLoader->connection_) return;
         if (!downLoader->lengthLogged_) {
           downLoader->lengthLogged_ = true;
-          base::log::line(fmt::format("{}", total));
+          base::log::debug(fmt::format("{}", total));
         }
         if (auto listener = downLoader->delegate_.lock()) {
           listener->fileDownLoaderProgress(*downLoader, 0.0);

@@ -118,7 +118,7 @@ size_t Decapsulator::convertOggToPCMWithData(std::string_view data) {
       std::memcpy(buffer, data.data() + readedBytes, byteSizeToRead);
     }
     readedBytes += byteSizeToRead;
-    base::log::line(fmt::format("byteSizeToRead = {}, oggByteSize = {}, readedBytes = {}",
+    base::log::debug(fmt::format("byteSizeToRead = {}, oggByteSize = {}, readedBytes = {}",
                                 byteSizeToRead, oggByteSize, readedBytes));
     if (buffer == nullptr || ogg_sync_wrote(&sync, static_cast<long>(byteSizeToRead)) != 0) {
       error(
@@ -127,7 +127,7 @@ size_t Decapsulator::convertOggToPCMWithData(std::string_view data) {
       break;
     }
     for (;;) {
-      base::log::line("to decode a page which was synced and returned");
+      base::log::debug("to decode a page which was synced and returned");
       ogg_page page;
       const int result = ogg_sync_pageout(&sync, &page);
       if (result == 0) break;
@@ -136,7 +136,7 @@ size_t Decapsulator::convertOggToPCMWithData(std::string_view data) {
         continue;
       }
       if (packetNo_ == 0) {
-        base::log::line("it's the header page, check the header later");
+        base::log::debug("it's the header page, check the header later");
         if (readOggHeaderToStreamState(&stream, &page)) {
           stream.packetno = packetNo_;
           ++packetNo_;
@@ -145,7 +145,7 @@ size_t Decapsulator::convertOggToPCMWithData(std::string_view data) {
         continue;
       }
       if (packetNo_ == 1) {
-        base::log::line("it's the comment");
+        base::log::debug("it's the comment");
         stream.packetno = packetNo_;
         ++packetNo_;
         ++pageNo;
@@ -178,12 +178,12 @@ size_t Decapsulator::convertOggToPCMWithData(std::string_view data) {
       }
     }
     if (ended) break;
-    base::log::line("not enough to decode a page or error");
+    base::log::debug("not enough to decode a page or error");
     if (byteSizeToRead < kChunkBytes) break;
   }
 
   if (auto current = player()) current->setIsDataInputOver(true);
-  base::log::line(fmt::format("decode ogg to pcm: {} -> {}", oggByteSize, produced));
+  base::log::debug(fmt::format("decode ogg to pcm: {} -> {}", oggByteSize, produced));
   ogg_stream_clear(&stream);
   ogg_sync_clear(&sync);
   return produced;

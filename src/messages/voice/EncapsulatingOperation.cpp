@@ -67,7 +67,7 @@ void EncapsulatingOperation::writeHeaderWithComment(const std::string& comment) 
   std::string header(kHeaderBytes, '\0');
   std::memcpy(header.data(), "Speex   ", 8);
   std::memcpy(header.data() + 8, kSpeexVersion, std::strlen(kSpeexVersion));
-  base::log::line(
+  base::log::debug(
       fmt::format("size of version({}) chars array:{}", kSpeexVersion, kVersionLength));
   putInt32(header, 28, 1);                          // speex_version_id
   putInt32(header, 32, kHeaderBytes);               // header_size
@@ -92,7 +92,7 @@ void EncapsulatingOperation::writeHeaderWithComment(const std::string& comment) 
   packet.packetno = mPacketCount_++;
   ogg_stream_packetin(&ogg_->stream, &packet);
   outputAPage(true, false);
-  base::log::line("ogg header writed");
+  base::log::debug("ogg header writed");
 
   std::string commentPacket = int32Bytes(static_cast<int32_t>(comment.size()));
   commentPacket += comment;
@@ -104,7 +104,7 @@ void EncapsulatingOperation::writeHeaderWithComment(const std::string& comment) 
   packet.packetno = mPacketCount_++;
   ogg_stream_packetin(&ogg_->stream, &packet);
   outputAPage(true, false);
-  base::log::line("ogg comment writed");
+  base::log::debug("ogg comment writed");
 }
 
 void EncapsulatingOperation::main() {
@@ -174,11 +174,11 @@ void EncapsulatingOperation::outputAPage(bool flush, bool endOfSteam) {
       writePage();
       if (!endOfSteam) break;
     }
-    if (endOfSteam) base::log::line("end of stream");
+    if (endOfSteam) base::log::debug("end of stream");
     return;
   }
   if (ogg_stream_pageout(&ogg_->stream, &ogg_->page) != 0) {
-    base::log::line("page out");
+    base::log::debug("page out");
     writePage();
   }
 }

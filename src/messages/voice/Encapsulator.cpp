@@ -234,7 +234,7 @@ void Encapsulator::encapsulatingOver(const base::Notification& notification) {
       return;
     }
   }
-  base::log::line(fmt::format("encapsulatingOver by <Encapsulator: {}>",
+  base::log::debug(fmt::format("encapsulatingOver by <Encapsulator: {}>",
                               static_cast<const void*>(this)));
   if (auto* delegate = delegete()) delegate->encapsulatingOver();
 }

@@ -38,7 +38,7 @@ void PlayerManager::playAudioWithFileName(const std::string& fileName,
   decapsulator_->setDelegate(this);
   audioPlayeeDidBeginPlay();
   decapsulator_->play();
-  base::log::line("-----startPlay----");
+  base::log::debug("-----startPlay----");
   startProximityMonitering();
   if (auto listener = delegate_.lock()) listener->playingStart();
 }
@@ -52,7 +52,7 @@ void PlayerManager::stopPlaying() {
   stopProximityMonitering();
   if (auto listener = delegate_.lock()) listener->playingStoped();
   audioPlayerDidFinishPlaying();
-  base::log::line("-----stopPlay-----");
+  base::log::debug("-----stopPlay-----");
 }
 
 void PlayerManager::decapsulatingAndPlayingOver(const Decapsulator* sender) {
@@ -63,7 +63,7 @@ void PlayerManager::decapsulatingAndPlayingOver(const Decapsulator* sender) {
     // The end of a message that is no longer the one playing stops nothing.
     auto ended = weak.lock();
     if (!ended || !decapsulator_ || decapsulator_.get() != ended.get()) return;
-    base::log::line("-----playFinish-----");
+    base::log::debug("-----playFinish-----");
     stopPlaying();
   });
 }
@@ -72,31 +72,31 @@ void PlayerManager::audioPlayeeDidBeginPlay() {
   auto& session = media::AudioSession::sharedInstance();
   session.setActive(true);
   session.setCategory(media::AudioSessionCategory::Playback);
-  base::log::line("----audioPlayeeDidBeginPlay----");
+  base::log::debug("----audioPlayeeDidBeginPlay----");
 }
 
 void PlayerManager::audioPlayerDidFinishPlaying() {
   media::AudioSession::sharedInstance().setActive(false);
-  base::log::line("----audioPlayerDidFinishPlaying----");
+  base::log::debug("----audioPlayerDidFinishPlaying----");
 }
 
 void PlayerManager::startProximityMonitering() {
   device::Proximity::shared().setMonitoringEnabled(true);
-  base::log::line("开启距离监听");
+  base::log::debug("开启距离监听");
 }
 
 void PlayerManager::stopProximityMonitering() {
   device::Proximity::shared().setMonitoringEnabled(false);
-  base::log::line("关闭距离监听");
+  base::log::debug("关闭距离监听");
 }
 
 void PlayerManager::sensorStateChange(const base::Notification&) {
   auto& session = media::AudioSession::sharedInstance();
   if (device::Proximity::shared().proximityState()) {
-    base::log::line("----听筒模式----");
+    base::log::debug("----听筒模式----");
     session.setCategory(media::AudioSessionCategory::PlayAndRecord);
   } else {
-    base::log::line("----扬声器模式----");
+    base::log::debug("----扬声器模式----");
     session.setCategory(media::AudioSessionCategory::Playback);
   }
 }

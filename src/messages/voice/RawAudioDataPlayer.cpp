@@ -26,7 +26,7 @@ void RawAudioDataPlayer::initAudio() {
     int32_t result = status;
     audioQueueBuffers_[i] = audioQueue_ ? audioQueue_->allocateBuffer(kBufferBytes, &result)
                                         : nullptr;
-    base::log::line(fmt::format("AudioQueueAllocateBuffer i = {},result = {}", i, result));
+    base::log::debug(fmt::format("AudioQueueAllocateBuffer i = {},result = {}", i, result));
   }
 }
 
@@ -104,7 +104,7 @@ bool RawAudioDataPlayer::readPCMAndPlay(media::AudioQueueBuffer* buffer) {
   if (!isIdle(buffer)) return false;
   if (available == 0) {
     if (emptyAudioQueueBufferIndexs_.size() == kBufferCount && !overPosted_) {
-      base::log::line("audio queue play over");
+      base::log::debug("audio queue play over");
       overPosted_ = true;
       return true;
     }
@@ -165,7 +165,7 @@ void RawAudioDataPlayer::setIsDataInputOver(bool over) {
       return;
     }
     if (overPosted_) return;
-    base::log::line("audio queue play over");
+    base::log::debug("audio queue play over");
     overPosted_ = true;
     ended = true;
   }

@@ -111,7 +111,7 @@ void RecorderManager::startRecording() {
     filename_ = name;
   }
 
-  base::log::line(fmt::format("audio session category : {}",
+  base::log::debug(fmt::format("audio session category : {}",
                               media::audioSessionCategoryName(session.category())));
   if (!StartRecord(*state.recorder, encapsulator_)) {
     if (auto listener = delegate()) listener->recordingFailed(name);

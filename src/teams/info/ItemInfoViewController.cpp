@@ -1057,7 +1057,7 @@ void ItemInfoViewController::setCharacterInfo(const base::Json& character) {
 void ItemInfoViewController::chooseRoles() { showSelectCharacterViewForFullScreen(); }
 
 void ItemInfoViewController::selectCharacter(CharacterView&, const base::Json& characterInfo) {
-  base::log::line("characterDic-->>" + characterInfo.dump());
+  base::log::debug("characterDic-->>" + characterInfo.dump());
   setCharacterInfo(characterInfo);
 }
 

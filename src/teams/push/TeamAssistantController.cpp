@@ -212,7 +212,7 @@ void TeamAssistantController::passTimeToFrontPageWithFormTime(const std::string&
 
 void TeamAssistantController::backButtonClick(ui::Control*) {
   PreferencesMsgManager::singleton().clearPreferenceMsgWithTime(
-      [](bool, const std::string&) { base::log::info("team assistant: old recommendations purged"); });
+      [](bool, const std::string&) { base::log::debug("team assistant: old recommendations purged"); });
   if (auto* navigation = navigationController()) navigation->popViewController(true);
 }
 

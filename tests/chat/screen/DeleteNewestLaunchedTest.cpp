@@ -16,6 +16,7 @@
 #include "chat/bubbles/KKChatCell.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MessageCell.h"
+#include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -38,6 +39,16 @@ MessageCell* conversationRow(const std::string& name) {
 }
 
 double shownY(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr).y(); }
+
+// Waits, through the messages tab's refreshes, until the group's row shows this message: the row
+// itself shows as soon as the group has any message, the newest one only once it has come in.
+bool groupRowShows(LaunchedApp& app, const std::string& name, const std::string& message) {
+  return app.waitUntil([&] {
+    app.wait(MessageView::kRefreshInterval);
+    MessageCell* row = conversationRow(name);
+    return row != nullptr && row->contentLabel->text().find(message) != std::string::npos;
+  });
+}
 
 // Two minutes on the clock, in steps the chat connection's heartbeat keeps up with: each ping is
 // answered before the clock moves on.
@@ -65,7 +76,7 @@ TEST(DeleteNewestLaunchedTest, TheGroupRowFollowsTheMessageBeforeTheDeletedNewes
 
   app.closeActivityPopUp();
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitForRow("周末开黑群"));
+  ASSERT_TRUE(groupRowShows(app, "周末开黑群", "最新的一条"));
   {
     MessageCell* groupRow = conversationRow("周末开黑群");
     MessageCell* userRow = conversationRow(test::demoUserB().name);
@@ -92,11 +103,11 @@ TEST(DeleteNewestLaunchedTest, TheGroupRowFollowsTheMessageBeforeTheDeletedNewes
   ASSERT_EQ(chat->messages.size(), newest);
   ASSERT_TRUE(app.pressEscape());
 
-  ASSERT_TRUE(app.waitForRow("周末开黑群"));
+  ASSERT_TRUE(groupRowShows(app, "周末开黑群", "先到的一条"))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
   MessageCell* groupRow = conversationRow("周末开黑群");
   MessageCell* userRow = conversationRow(test::demoUserB().name);
   ASSERT_TRUE(groupRow && userRow);
-  EXPECT_NE(groupRow->contentLabel->text().find("先到的一条"), std::string::npos) << groupRow->contentLabel->text();
   EXPECT_GT(shownY(*groupRow), shownY(*userRow)) << "the group's row kept the place of the deleted message";
   const std::string expected =
       DateTimeManager::singleton().compareMessageTime(base::utf16SubstringTo(earlierTime, 10), true);

@@ -1,5 +1,6 @@
 #include "support/app/LaunchedApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -522,30 +523,41 @@ bool LaunchedApp::isVisible(const ui::View& view) {
   return hit != nullptr && (hit->isDescendantOfView(&view) || view.isDescendantOfView(hit));
 }
 
+namespace {
+
+// The texts of the toasts showing on every window, unhidden and not faded out.
+std::vector<std::string> shownToastTexts() {
+  std::vector<std::string> texts;
+  std::function<void(ui::View&)> walk = [&](ui::View& view) {
+    if (auto* toast = dynamic_cast<ToastLabel*>(&view)) {
+      bool seen = !toast->frame().isEmpty() && !toast->text().empty();
+      for (const ui::View* each = toast; each != nullptr; each = each->superview())
+        seen = seen && !each->isHidden() && each->alpha() > 0.01;
+      if (seen) texts.push_back(toast->text());
+    }
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  for (ui::Window* window : ui::Window::windows()) walk(*window);
+  return texts;
+}
+
+}  // namespace
+
 std::vector<std::string> LaunchedApp::visibleTexts() {
   std::vector<std::string> texts;
   forEachView([&](ui::View& view) {
     std::string text = shownText(view);
     if (!text.empty() && isVisible(view)) texts.push_back(std::move(text));
   });
+  for (std::string& toast : shownToastTexts()) texts.push_back(std::move(toast));
   return texts;
 }
 
-bool LaunchedApp::showsText(std::string_view text) { return visibleViewWithText(text) != nullptr; }
+bool LaunchedApp::showsText(std::string_view text) { return visibleViewWithText(text) != nullptr || showsToast(text); }
 
 bool LaunchedApp::showsToast(std::string_view text) {
-  bool shown = false;
-  std::function<void(ui::View&)> walk = [&](ui::View& view) {
-    if (auto* toast = dynamic_cast<ToastLabel*>(&view); toast && toast->text() == text) {
-      bool seen = !toast->frame().isEmpty();
-      for (const ui::View* each = toast; each != nullptr; each = each->superview())
-        seen = seen && !each->isHidden() && each->alpha() > 0.01;
-      shown = shown || seen;
-    }
-    for (const auto& sub : view.subviews()) walk(*sub);
-  };
-  for (ui::Window* window : ui::Window::windows()) walk(*window);
-  return shown;
+  const auto toasts = shownToastTexts();
+  return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
 }
 
 ui::View* LaunchedApp::visibleViewWithText(std::string_view text) {

@@ -226,11 +226,13 @@ class LaunchedApp {
   // presented screen, an alert, a sheet or another overlay that takes touches).
   static bool isVisible(const ui::View& view);
   // The texts of the visible views of every window, back to front, as visibleViewWithText
-  // reads them.
+  // reads them, then the texts of the toasts showing.
   static std::vector<std::string> visibleTexts();
+  // Whether a visible view or a toast shows exactly the text.
   static bool showsText(std::string_view text);
   // Whether a toast of exactly this text shows on some window, unhidden and not faded out
-  // (toasts take no touches, so a hit test passes through them and showsText does not see them).
+  // (toasts take no touches, so a hit test passes through them: visibleViewWithText and tapText
+  // never find one).
   static bool showsToast(std::string_view text);
   // The frontmost visible view showing exactly this text, or nullptr.
   static ui::View* visibleViewWithText(std::string_view text);

@@ -82,7 +82,7 @@ std::vector<base::Json> SignedInScreenTest::sent(const std::string& code) const 
 
 void SignedInScreenTest::snapshot(const std::string& name) {
   window_->layoutIfNeeded();
-  const char* folder = std::getenv("ZORVI_SNAPSHOTS");
+  const char* folder = std::getenv("ZORVI_SNAPSHOT_DIR");
   const std::filesystem::path path =
       (folder ? std::filesystem::path(folder) : temporaryHome() / "snapshots") / (name + ".png");
   std::filesystem::create_directories(path.parent_path());

@@ -49,7 +49,7 @@ class SignedInScreenTest : public ::testing::Test {
   // The "params" of each request of the code, in order.
   std::vector<base::Json> sent(const std::string& code) const;
 
-  // Saves a picture of the window: under $ZORVI_SNAPSHOTS when set, else in the test's home.
+  // Saves a picture of the window: under $ZORVI_SNAPSHOT_DIR when set, else in the test's home.
   void snapshot(const std::string& name);
 
   // The message of the alert on screen ("" for none), left up.

@@ -155,13 +155,13 @@ class TeamPushScreenTest : public TeamsTest {
     return std::find(all.begin(), all.end(), text) != all.end();
   }
 
-  // Saves a picture of the window: under $ZORVI_SNAPSHOTS when set, else in the test's home.
+  // Saves a picture of the window: under $ZORVI_SNAPSHOT_DIR when set, else in the test's home.
   void snapshot(const std::string& name) {
     window_->layoutIfNeeded();
     test::clock().advance(1);
     base::drainAllLoops();
     window_->layoutIfNeeded();
-    const char* folder = std::getenv("ZORVI_SNAPSHOTS");
+    const char* folder = std::getenv("ZORVI_SNAPSHOT_DIR");
     const std::filesystem::path path =
         (folder ? std::filesystem::path(folder) : test::temporaryHome() / "snapshots") / (name + ".png");
     std::filesystem::create_directories(path.parent_path());
