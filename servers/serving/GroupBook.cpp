@@ -1,5 +1,8 @@
 #include "serving/GroupBook.h"
 
+#include <algorithm>
+
+#include "serving/FieldReader.h"
 #include "serving/ServingStore.h"
 
 namespace serving {
@@ -25,6 +28,8 @@ bool GroupBook::save(const std::string& groupId, const std::string& name, const 
   });
 }
 
+int64_t GroupBook::capacityOfLevel(int64_t level) { return 20 + 10 * std::clamp<int64_t>(level, 1, 10); }
+
 std::optional<base::Json> GroupBook::find(const std::string& groupId) {
   std::optional<base::Json> out;
   store_.read([&](ServingStore::Work& work) {
@@ -39,6 +44,8 @@ std::optional<base::Json> GroupBook::find(const std::string& groupId) {
     record["groupId"] = groupId;
     record["groupName"] = row[0];
     record["owner"] = row[1];
+    if (const std::string level = FieldReader::field(record, "level"); !level.empty())
+      record["maxMemberNum"] = std::to_string(capacityOfLevel(FieldReader::number(level, 1)));
     out = std::move(record);
   });
   return out;

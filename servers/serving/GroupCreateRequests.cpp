@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kCreatorMark = "group creator";
 // The most players one "351" or "342" adds.
 constexpr int64_t kMostInvited = 300;
-constexpr const char* kNewGroupMembers = "200";
 
 std::string createNowMs() {
   return std::to_string(static_cast<int64_t>(base::nowMs()));
@@ -179,7 +178,7 @@ base::Json GroupCreateRequests::create(const AppRequest& request, const std::str
                        {"level", "1"},
                        {"experience", "0"},
                        {"activePoint", "0"},
-                       {"maxMemberNum", kNewGroupMembers},
+                       {"maxMemberNum", std::to_string(GroupBook::capacityOfLevel(1))},
                        {"createDate", createNowMs()}};
   if (type == "0") {
     record["latitude"] = request.param("latitude");

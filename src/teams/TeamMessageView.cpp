@@ -215,6 +215,7 @@ void TeamMessageView::timingTime(int64_t time) {
         if (!later) return;
         later->shangxianButton_->setHidden(false);
         later->timeLabel_->setText("在线剩余时间0秒");
+        if (later->delegate_) later->delegate_->countdownEnded(*later);
       });
     }
     view->timeLabel_->setText("在线剩余时间" + std::to_string(time) + "秒");

@@ -30,6 +30,8 @@ class TeamMessageViewDelagate {
   virtual void onClickViewAction(TeamMessageView& bar) {}
   // Its leave or dissolve button was tapped.
   virtual void onClickOutAction(TeamMessageView& bar) {}
+  // Its count-down ran out: the team is no longer online.
+  virtual void countdownEnded(TeamMessageView& bar) {}
 };
 
 class TeamMessageView : public BaseView, public TimeDelegate, public ui::AlertViewDelegate {

@@ -424,6 +424,8 @@ void TeamView::clearTeamKeys(const std::string& groupId, const std::string& room
 }
 
 void TeamView::viewWillApear() {
+  // A row's online mark and age are worked out as it is drawn: drawn again, they tell the time now.
+  if (m_myTabelView_) m_myTabelView_->reloadData();
   const base::Json team = GameCommon::getDefaultsInfo("newTeamInfo");
   if (!team.is_object()) {
     end("", "");
@@ -447,6 +449,18 @@ void TeamView::viewWillApear() {
   } else if (role == 0) {
     teamMessageView_->restartTiming();
   }
+}
+
+void TeamView::countdownEnded(TeamMessageView&) {
+  // The bar reads 0 a second before the team's 180 seconds online are over (its first tick
+  // shows 179): the rows are drawn again now and once those seconds have passed, so that the own
+  // team's row goes offline and the other rows tell their ages as of then.
+  if (m_myTabelView_) m_myTabelView_->reloadData();
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  base::Queue::main().after(1.0, [weak] {
+    auto list = std::static_pointer_cast<TeamView>(weak.lock());
+    if (list && list->m_myTabelView_) list->m_myTabelView_->reloadData();
+  });
 }
 
 void TeamView::joinTeamChatRoomNotifacation(const base::Json& team) {

@@ -86,6 +86,7 @@ class TeamView : public BaseView,
   void end(const std::string& groupId, const std::string& roomId);
   void onClickViewAction(TeamMessageView& bar) override;
   void onClickOutAction(TeamMessageView& bar) override;
+  void countdownEnded(TeamMessageView& bar) override;
   void handlerTeam(int64_t role);
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
 

@@ -12,6 +12,7 @@
 #include "feed/CircleHeadViewController.h"
 #include "feed/FriendsForZanMeController.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/compose/SendNewsViewController.h"
 #include "feed/views/UserZanView.h"
 #include "profile/views/activeBaseCell.h"
 #include "store/DataStoreManager.h"
@@ -22,6 +23,7 @@
 #include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/TextView.h"
 
 namespace circle_two_users_launched_test {
@@ -206,6 +208,51 @@ TEST(CircleTwoUsersLaunchedTest, TheLikersListTellsWhenTheLikeWasGiven) {
     if (row->nameLabel->text() == test::demoUserB().name) hers = row;
   ASSERT_NE(hers, nullptr);
   EXPECT_EQ(hers->timeLabel->text(), "30分钟前");
+}
+
+// 晨风 publishes a post and leaves the circle; 夜雨 likes and comments it; two minutes later 晨风
+// opens the circle again (the rows of its last visit stand first) and finds her like and comment
+// under the post without a pull.
+TEST(CircleTwoUsersLaunchedTest, ALikeAndACommentOnANewPostShowWhenTheCircleOpensAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* composer = app.frontmostAs<SendNewsViewController>();
+  ASSERT_NE(composer, nullptr);
+  ASSERT_TRUE(app.tap(*composer->dynamicTV()));
+  constexpr const char* kWords = "周六晚上有人一起冲分吗";
+  ASSERT_TRUE(app.type(kWords));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});  // 完成
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<SendNewsViewController>() == nullptr; }));
+  app.wait(1.5);
+  const std::string postId = GameCommon::fieldText(DataStoreManager::queryLatestDynamic(app.user().userId), "msgId");
+  ASSERT_FALSE(postId.empty());
+  app.tap(ui::Point{20, 42});
+
+  constexpr const char* kComment = "我来我来";
+  ASSERT_TRUE(app.other().call("185", Json{{"messageId", postId}}).ok);
+  ASSERT_TRUE(app.other().call("186", Json{{"messageId", postId}, {"comment", kComment}}).ok);
+  app.wait(120);
+
+  circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* mine = nullptr;
+  for (int turn = 0; turn < 12 && mine == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (postIdOf(*circle, *row) == postId && LaunchedApp::isVisible(*row)) mine = row;
+    if (mine == nullptr) app.wheel(ui::Point{160, 400}, 0, 150);
+  }
+  ASSERT_NE(mine, nullptr) << "the new post is not in the circle";
+  EXPECT_TRUE(LaunchedApp::isVisible(*mine->userZanView)) << "her like is missing";
+  EXPECT_TRUE(LaunchedApp::showsText(test::demoUserB().name)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  bool commentShown = false;
+  for (const auto& text : LaunchedApp::visibleTexts())
+    if (text.find(kComment) != std::string::npos) commentShown = true;
+  EXPECT_TRUE(commentShown) << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 }  // namespace

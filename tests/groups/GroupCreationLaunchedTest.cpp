@@ -15,6 +15,7 @@
 #include "groups/BuildGroupViewController.h"
 #include "groups/GroupListViewController.h"
 #include "groups/JoinApplyViewController.h"
+#include "groups/MyGroupInfomationController.h"
 #include "messages/MessageView.h"
 #include "settings/HelpViewController.h"
 #include "support/TestEnvironment.h"
@@ -109,6 +110,26 @@ TEST_F(GroupCreationLaunchedTest, TheNewGroupIsInMyGroupsAndItsReviewNoticeLeads
   ASSERT_NE(chat, nullptr) << "邀请新成员 opened no group chat";
   EXPECT_EQ(chat->type, "group");
   EXPECT_TRUE(LaunchedApp::showsText(kNewName)) << "the chat is not the new group's";
+}
+
+// The new group is at level 1, and its page counts its members against what level 1 holds, as its
+// 群状态 page's table says.
+TEST_F(GroupCreationLaunchedTest, TheNewGroupHoldsWhatItsLevelHolds) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_NO_FATAL_FAILURE(createInterestGroup());
+  ASSERT_TRUE(app_.waitUntil([&] {
+    app_.wait(1);
+    return LaunchedApp::showsText(kNewName);
+  }));
+  ASSERT_TRUE(app_.tapText(kNewName));
+  auto* chat = app_.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app_.tap(*chat->profileButton));
+  ASSERT_NE(app_.frontmostAs<MyGroupInfomationController>(), nullptr);
+  EXPECT_TRUE(LaunchedApp::showsText("1/30")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app_.tapText("群状态"));
+  EXPECT_TRUE(LaunchedApp::showsText("Lv1")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("30人"));
 }
 
 }  // namespace

@@ -19,7 +19,12 @@
 #include "messages/MainMessageListViewController.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageView.h"
+#include "serving/AccountBook.h"
+#include "serving/StandInAppServer.h"
+#include "serving/StandInServers.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
+#include "app/Custom_tabbar.h"
 #include "support/app/OtherUser.h"
 #include "render/Snapshot.h"
 #include "ui/Color.h"
@@ -78,6 +83,12 @@ class GroupNoticesLaunchedTest : public ::testing::Test {
     return shown;
   }
   ShownRow noticesRow() { return row("msgType", kNoticesRow); }
+  // What the messages tab's badge shows: "" when none, else its number.
+  std::string tabBadge() {
+    const auto& dot = app_.tabBar().tab_dot().at(3);
+    if (!LaunchedApp::isVisible(*dot) || !dot->isShowingBadge() || dot->isDot()) return "";
+    return dot->countLabel()->text();
+  }
 
   // 夜雨 applies to join the realm group; the time the stand-ins give the notice.
   double apply(const std::string& reason) {
@@ -182,6 +193,34 @@ TEST_F(GroupNoticesLaunchedTest, TheTimeOfANoticeStandsInsideItsCardsRim) {
     EXPECT_NEAR(at.red, face.red, 0.02) << "the rim at " << x << " of " << cell->bgV->frame().width();
     EXPECT_NEAR(at.alpha, face.alpha, 0.02) << "the rim at " << x << " of " << cell->bgV->frame().width();
   }
+}
+
+// Notices of other kinds stand unread on the 群通知 row (the review of two groups 晨风 made) when 夜雨
+// applies to join his realm group: the application is counted on top of them, on the row and on
+// the messages tab's badge.
+TEST_F(GroupNoticesLaunchedTest, AnApplicationCountsOnTopOfTheNoticesAlreadyUnread) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.selectTab(3));
+  const std::string token = app_.servers().accounts().issueToken(app_.user().userId);
+  for (const char* name : {"周一开黑", "周二开黑"}) {
+    const auto made = test::callAppServer(app_.servers().app().baseUrl(), "342",
+                                          {{"groupName", name}, {"gameid", "1"}, {"characterId", "c1001"},
+                                           {"groupType", "4"}, {"info", "一起开黑"}, {"tagIds", "51"}},
+                                          token);
+    ASSERT_TRUE(made.ok) << made.error.dump();
+  }
+  ASSERT_TRUE(app_.waitForRow("群通知"));
+  ASSERT_TRUE(app_.waitUntil([&] { return noticesRow().badge == "4"; }))
+      << "the reviews of the two groups count " << noticesRow().badge << " at " << noticesRow().place;
+  const std::string before = tabBadge();
+  ASSERT_FALSE(before.empty());
+
+  app_.wait(60);
+  apply("带我上分");
+  ASSERT_TRUE(app_.waitUntil([&] { return noticesRow().time == base::formatDate(base::now(), "HH:mm"); }));
+  app_.settle();
+  EXPECT_EQ(noticesRow().badge, "5");
+  EXPECT_EQ(tabBadge(), std::to_string(std::stoi(before) + 1));
 }
 
 }  // namespace

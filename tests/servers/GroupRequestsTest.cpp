@@ -136,6 +136,31 @@ TEST_F(GroupRequestsTest, TheDemoGroupsAnswerWithTheAskersRoleAndWhatThePagesSho
   EXPECT_FALSE(as(kMember, "240", {{"groupId", "520"}, {"state", "1"}}).ok) << "not his group";
 }
 
+// A group holds what its level holds, whatever its record was saved with: the group's page, the
+// user's group list and the browser's activity all count against the level's capacity.
+TEST_F(GroupRequestsTest, AGroupsCapacityIsItsLevels) {
+  struct Case {
+    const char* level;
+    const char* capacity;
+  };
+  for (const Case& c : std::vector<Case>{{"1", "30"}, {"2", "40"}, {"5", "70"}, {"10", "120"}, {"12", "120"},
+                                         {"0", "30"}}) {
+    SCOPED_TRACE(std::string("level ") + c.level);
+    auto group = servers_->groups().find("510");
+    ASSERT_TRUE(group);
+    Json record = *group;
+    for (const char* key : {"groupId", "groupName", "owner"}) record.erase(key);
+    record["level"] = c.level;
+    record["maxMemberNum"] = "200";
+    ASSERT_TRUE(servers_->groups().save("510", (*group)["groupName"], (*group)["owner"], record));
+    EXPECT_EQ(as(kOwner, "231", {{"groupId", "510"}}).entity["maxMemberNum"], c.capacity);
+    for (const auto& listed : as(kOwner, "230").entity)
+      if (listed["groupId"] == "510") EXPECT_EQ(listed["maxMemberNum"], c.capacity);
+    for (const auto& activity : as(kOwner, "347").entity)
+      if (activity["groupId"] == "510") EXPECT_EQ(activity["groupMaxMemberNum"], c.capacity);
+  }
+}
+
 TEST_F(GroupRequestsTest, EachUsersFirstGroupListBringsOneRecommendationOfAGroupHeIsNotIn) {
   ASSERT_TRUE(as(kMember, "230").ok);
   ASSERT_TRUE(as(kMember, "230").ok);

@@ -152,6 +152,51 @@ TEST_F(TeamsLaunchedTest, OnlyATeamMadeInTheLastThreeMinutesShowsOnline) {
   EXPECT_EQ(fresh->zaixianLabel()->text(), "在线");
 }
 
+// The rows' online marks and ages follow the clock: when the captain's own count-down ends, his
+// team's row goes offline with the bar, and the other rows give their ages as of that moment;
+// the tab shown again later gives them as of then.
+TEST_F(TeamsLaunchedTest, TheRowsGoOfflineWithTheBarAndTellTheirAgeWhenShownAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  constexpr const char* kMine = "三分钟后看看列表";
+  createTeam(app, kMine);
+  if (HasFatalFailure()) return;
+  auto* channels = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(channels, nullptr);
+  const auto row = [&](const std::string& declaration) -> BaseItemCell* {
+    for (const auto& cell : channels->teamView()->m_myTabelView()->visibleCells()) {
+      auto* item = dynamic_cast<BaseItemCell*>(cell.get());
+      if (item != nullptr && item->titleLabel()->text() == declaration) return item;
+    }
+    return nullptr;
+  };
+  if (row(kMine) == nullptr) refreshTeamList(app);
+  ASSERT_TRUE(app.waitUntil([&] { return row(kMine) != nullptr && row(kNewDemoTeam) != nullptr; }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_EQ(row(kMine)->zaixianLabel()->text(), "在线");
+
+  app.wait(179);
+  auto& bar = *channels->teamView()->teamMessageView();
+  ASSERT_TRUE(app.waitUntil([&] { return bar.timeLabel()->text() == "在线剩余时间0秒"; }));
+  if (LaunchedApp::alert() != nullptr) ASSERT_TRUE(app.tapText("取消"));
+  // The bar reads 0 after 179 seconds, its first tick showing 179; the team's row is online for
+  // 180.
+  app.wait(1);
+  ASSERT_NE(row(kMine), nullptr);
+  EXPECT_EQ(row(kMine)->zaixianLabel()->text(), "3分钟前") << "the own team stays online on the list";
+  EXPECT_FALSE(LaunchedApp::isVisible(*row(kMine)->dianImageV()));
+  ASSERT_NE(row(kNewDemoTeam), nullptr);
+  EXPECT_NE(row(kNewDemoTeam)->zaixianLabel()->text(), "在线");
+
+  ASSERT_TRUE(app.selectTab(3));
+  app.wait(10 * 60);
+  // The stand-ins' tips of the team gone offline came meanwhile.
+  while (LaunchedApp::alert() != nullptr) ASSERT_TRUE(app.tapText("取消"));
+  ASSERT_TRUE(app.selectTab(0));
+  ASSERT_NE(row(kMine), nullptr);
+  EXPECT_EQ(row(kMine)->zaixianLabel()->text(), "13分钟前") << "the row's age is the one it was drawn with";
+}
+
 // On a machine without a route to the internet (offline, or a network namespace of its own) the
 // program still reaches the stand-ins on this machine: a team's page loads like every other
 // screen instead of staying blank behind a network-failure toast.
