@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Button.h"
 #include "ui/TapGestureRecognizer.h"
 
 namespace ui {
@@ -92,7 +93,11 @@ void Control::sendActionsForControlEvents(ControlEvents events) {
 }
 
 bool Control::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
-  if (enabled_ && recognizer.view() != this && keepsTapsFromSuperviews()) {
+  // A button answers a tap through its actions: one with none (a clear cover kept for its
+  // highlight or a long press) leaves the tap to the views behind it.
+  const bool answersTaps =
+      dynamic_cast<const Button*>(this) == nullptr || hasActionsForControlEvents(ControlEvents::AllTouchEvents);
+  if (enabled_ && recognizer.view() != this && keepsTapsFromSuperviews() && answersTaps) {
     const auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
     if (tap != nullptr && tap->isPlainTap()) return false;
   }

@@ -165,7 +165,8 @@ const LinkTextLabel::Span* LinkTextLabel::spanAtPoint(Point point) const {
 }
 
 void LinkTextLabel::touchesBegan(const TouchSet& touches, const Event& event) {
-  pressed_ = touches.empty() ? nullptr : spanAtPoint(touches.front()->locationInView(this));
+  // Without a delegate the links are only drawn: a touch on one goes on as on the rest of the text.
+  pressed_ = touches.empty() || !delegate_ ? nullptr : spanAtPoint(touches.front()->locationInView(this));
   if (!pressed_) Label::touchesBegan(touches, event);
 }
 

@@ -37,6 +37,8 @@ class LinkTextLabel : public Label {
   LinkTextLabel();
   explicit LinkTextLabel(const Rect& frame);
 
+  // Takes the taps on the links. Without one the links are only drawn, and a touch on a link goes
+  // on as a touch on the rest of the text does (to the views behind).
   LinkTextLabelDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(LinkTextLabelDelegate* delegate) { delegate_ = delegate; }
 

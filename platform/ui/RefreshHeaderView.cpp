@@ -136,6 +136,10 @@ void RefreshHeaderView::scrollViewWheelPastTop(ScrollView&) {
   startLoading(nullptr);
 }
 
+void RefreshHeaderView::scrollViewWillBeginDragging(ScrollView&) { slidingToLoading_ = false; }
+
+void RefreshHeaderView::scrollViewDidEndScrollingAnimation(ScrollView&) { slidingToLoading_ = false; }
+
 void RefreshHeaderView::startLoading(Point* target) {
   if (scrollView_ == nullptr) return;
   setState(RefreshHeaderState::Loading);
@@ -150,6 +154,7 @@ void RefreshHeaderView::startLoading(Point* target) {
     *target = resting;
   } else {
     scrollView_->setContentOffset(resting, true);
+    slidingToLoading_ = true;
   }
   // The owner hears of it once the release has been handled, so that it may end at once.
   std::weak_ptr<View> weak = weak_from_this();
@@ -183,7 +188,8 @@ void RefreshHeaderView::endRefreshing() {
   insets.top = insetTopBeforeLoading_;
   scrollView_->setContentInset(insets);
   const Point offset = scrollView_->contentOffset();
-  if (offset.y < -insets.top) scrollView_->setContentOffset(Point{offset.x, -insets.top}, true);
+  if (offset.y < -insets.top || slidingToLoading_) scrollView_->setContentOffset(Point{offset.x, -insets.top}, true);
+  slidingToLoading_ = false;
   followPull();
 }
 

@@ -83,6 +83,8 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   void scrollViewDidScroll(ScrollView& scrollView) override;
   void scrollViewWillEndDragging(ScrollView& scrollView, Point velocity, Point* targetContentOffset) override;
   void scrollViewWheelPastTop(ScrollView& scrollView) override;
+  void scrollViewWillBeginDragging(ScrollView& scrollView) override;
+  void scrollViewDidEndScrollingAnimation(ScrollView& scrollView) override;
 
   void setState(RefreshHeaderState state);
   void followPull();
@@ -96,6 +98,9 @@ class RefreshHeaderView : public View, private ScrollViewDelegate {
   RefreshHeaderState state_ = RefreshHeaderState::Normal;
   // The scroll view's top inset before the header took room for itself.
   double insetTopBeforeLoading_ = 0;
+  // The slide down to the loading header that beginRefreshing() or the wheel started is still on
+  // its way: a load that ends meanwhile sends the content back to the top all the same.
+  bool slidingToLoading_ = false;
   bool alphaFollowsPull_ = false;
   DelegatePtr<RefreshHeaderViewDelegate> delegate_;
   std::function<void()> refreshAction_;

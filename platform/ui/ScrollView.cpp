@@ -430,6 +430,17 @@ void ScrollView::setZoomScale(double scale, bool animated) {
     apply();
   }
   setContentSize(Size{size.width * scale, size.height * scale});
+  // A smaller content keeps no offset past its end: zoomed out from a corner of the picture, the
+  // view comes back over what is left of it instead of showing the empty space beyond.
+  const Point kept = clampedOffset(contentOffset());
+  if (kept != contentOffset()) {
+    if (animated) {
+      startAnimation(kept, kScrollAnimationDuration, false, {});
+    } else {
+      stopAnimation();
+      applyOffset(kept);
+    }
+  }
   if (delegate_ != nullptr) delegate_->scrollViewDidZoom(*this);
 }
 

@@ -47,7 +47,8 @@ ChannelCommentListCell::ChannelCommentListCell(ui::TableViewCellStyle style, std
   commentLabel_->setFont(ui::Font::systemFont(13));
   commentLabel_->setTextColor(ui::Color::darkGray());
   commentLabel_->setNumberOfLines(0);
-  commentLabel_->setDelegate(this);
+  // The row takes none of its links' taps: they are drawn as links, and a tap on one is a tap on
+  // the row, which answers the comment.
   contentView()->addSubview(commentLabel_);
   lineView_ = std::make_shared<ui::View>(ui::Rect::make(0, 60, W, 0.5));
   lineView_->setBackgroundColor(ui::Color::rgb255(232, 232, 232));

@@ -23,9 +23,7 @@ class ChannelCommentListCellDelegate {
   virtual void commentOnLongClick(ChannelCommentListCell& cell) {}
 };
 
-class ChannelCommentListCell : public ui::TableViewCell,
-                               public ui::LinkTextLabelDelegate,
-                               public ui::GestureRecognizerDelegate {
+class ChannelCommentListCell : public ui::TableViewCell, public ui::GestureRecognizerDelegate {
  public:
   ChannelCommentListCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
 

@@ -44,6 +44,9 @@ void EditChannelOtherController::viewDidLoad() {
   nickNameView_->setMaxTextCount(maxText_);
   nickNameView_->refreshZiLabelText();
   view()->addSubview(nickNameView_);
+  // The row begins under the top bar; the bar's buttons stay in front of it to their lower edge.
+  view()->bringSubviewToFront(topImageView.get());
+  view()->bringSubviewToFront(doneButton_.get());
 }
 
 bool EditChannelOtherController::shouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange,

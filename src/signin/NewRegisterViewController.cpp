@@ -659,6 +659,8 @@ void NewRegisterViewController::backButtonAction(ui::Control*) {
   }
 }
 
+void NewRegisterViewController::navigateBack() { backButtonAction(nullptr); }
+
 bool NewRegisterViewController::shouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
                                                               const std::string& replacement) {
   if (&textField == m_phoneNumText_.get()) {

@@ -86,6 +86,8 @@ class NewRegisterViewController : public BaseViewController,
   void changeTextField(const base::Notification& notification);
   void vercodeNextButtonClick2(ui::Control* sender);
   void backButtonAction(ui::Control* sender);
+  // The back keys do what the screen's own back arrow does: a page back, or out from the first.
+  void navigateBack() override;
   bool shouldChangeCharactersInRange(ui::TextField& textField, ui::TextRange range,
                                      const std::string& replacement) override;
   bool textFieldShouldReturn(ui::TextField& textField) override;

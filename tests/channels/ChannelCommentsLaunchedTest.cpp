@@ -77,4 +77,36 @@ TEST(ChannelCommentsLaunchedTest, AReplyWhoseNameAddsALineStaysInsideItsRow) {
   EXPECT_LE(replied->lineView()->frame().maxY(), rowHeight) << "the separator lies inside the next row";
 }
 
+// A comment's link is drawn as a link and its tap is the row's, as a tap anywhere on another
+// user's comment: the bar opens to answer him. 夜雨's comment is almost all link.
+TEST(ChannelCommentsLaunchedTest, ATapOnTheLinkOfAnotherUsersCommentOpensTheBarToAnswerHim) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* comments = openTalentsComments(app);
+  ASSERT_NE(comments, nullptr);
+  const std::string link = "http://127.0.0.1:18830/act/talents.html";
+  ASSERT_TRUE(app.other().call("766", {{"contentId", comments->contentId}, {"body", "同意 " + link}}).ok);
+  // The list pulled down (the wheel turned up at its top) loads again with it.
+  const ui::Rect list = comments->tableView()->convertRectToView(comments->tableView()->bounds(), nullptr);
+  app.wheel(ui::Point{list.midX(), list.minY() + 100}, 0, -120);
+  ChannelCommentListCell* row = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    std::vector<ChannelCommentListCell*> rows;
+    collect(*comments->view(), rows);
+    for (auto* each : rows)
+      if (each->commentLabel()->text() == "同意 " + link && LaunchedApp::isVisible(*each->commentLabel())) row = each;
+    return row != nullptr;
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_EQ(row->commentLabel()->spans().size(), 1u) << "the link is not drawn as one";
+
+  // On the address, which does not fit on the line of "同意 " and stands on a line of its own.
+  const ui::Rect text = row->commentLabel()->convertRectToView(row->commentLabel()->bounds(), nullptr);
+  ASSERT_GT(text.height(), 20) << "the address is expected on a line of its own";
+  app.tap(ui::Point{text.minX() + 40, text.maxY() - 8});
+  EXPECT_EQ(app.frontmostAs<ChannelCommentListViewController>(), comments) << "the link's tap left the comments";
+  EXPECT_EQ(comments->textView()->placeholder(), "回复 " + test::demoUserB().name + "：");
+  EXPECT_EQ(LaunchedApp::firstResponder(), comments->textView()->internalTextView().get())
+      << "the bar did not open to answer";
+}
+
 }  // namespace channel_comments_launched_test

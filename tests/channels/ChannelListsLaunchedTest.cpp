@@ -165,6 +165,31 @@ TEST(ChannelListsLaunchedTest, ALongKeywordThatFindsNothingIsNamedWhole) {
       << "the label cuts the keyword";
 }
 
+// The list pulled down with the wheel at its top loads again, and the search row is tapped before
+// the answer came: the search left with 取消 finds the list back at its top, the refresh header
+// out of sight.
+TEST(ChannelListsLaunchedTest, TheSearchLeftWithCancelFindsTheRefreshedListAtItsTop) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(openChannels(app));
+  auto* tab = app.frontmostAs<ChannelListViewController>();
+  ASSERT_NE(tab, nullptr);
+  const auto& table = tab->channelListView()->m_tableView();
+  for (int turn = 0; turn < 10 && table->contentOffset().y > 0; ++turn) app.wheel({160, 300}, 0, -10);
+  // The wheel turned up and, while the list loads again, a tap on the search row: as the
+  // desktop window hands them over, the answer still on its way.
+  ui::Window::sendWheel({160, 300}, 0, -120);
+  app.touchDown(ui::Point{160, 86});
+  app.touchUp(ui::Point{160, 86});
+  app.settle();
+  const auto& panel = tab->m_searchControl();
+  ASSERT_NE(panel, nullptr) << "the search row opened nothing";
+  ASSERT_TRUE(app.tapText("取消"));
+  app.wait(1);
+  EXPECT_FALSE(LaunchedApp::showsText("下拉刷新")) << "the refresh header stayed open";
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, -table->contentInset().top);
+}
+
 // 夜雨 posts in 公会招募, the channel 晨风 follows: his followed channels count it, in place of the
 // channel's type picture; the row tapped opens the channel with the count gone, and back in the
 // list the row shows its type picture again.

@@ -340,6 +340,49 @@ TEST_F(ChannelMakingLaunchedTest, TheOwnersNameAndQuantifierSavedAreWhatBothUser
   EXPECT_TRUE(LaunchedApp::showsText("个"));
 }
 
+// The edit screen's top-bar buttons take a tap anywhere inside them: above and below y 44, where
+// the nickname row begins under the bar, 完成 saves what was typed and the back arrow leaves it.
+TEST_F(ChannelMakingLaunchedTest, TheEditScreensTopBarButtonsTakeATapAnywhereInside) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_NE(openChannels(app), nullptr);
+  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
+  tapTopRight(app);
+  auto* info = app.frontmostAs<ChannelInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(app.tap(*info->editButton()));
+  auto* edit = app.frontmostAs<ChannelEditControler>();
+  ASSERT_NE(edit, nullptr);
+  const double right = ui::Screen::main().bounds().width() - 30;
+  struct Tap {
+    const char* what;
+    ui::Point at;
+    const char* typed;
+    bool saves;
+  };
+  const Tap taps[] = {
+      {"完成 above y 44", {right, 32}, "甲掌柜", true},
+      {"完成 below y 44", {right, 58}, "乙掌柜", true},
+      {"the back arrow above y 44", {20, 32}, "丙掌柜", false},
+      {"the back arrow below y 44", {20, 58}, "丁掌柜", false},
+  };
+  for (const auto& tap : taps) {
+    SCOPED_TRACE(tap.what);
+    ASSERT_TRUE(app.tapText("频道主"));
+    auto* editor = app.frontmostAs<EditChannelOtherController>();
+    ASSERT_NE(editor, nullptr);
+    std::vector<ui::TextField*> fields;
+    collect(*editor->view(), fields);
+    ASSERT_FALSE(fields.empty());
+    fields.front()->setText("");
+    ASSERT_TRUE(app.tap(*fields.front()));
+    ASSERT_TRUE(app.type(tap.typed));
+    app.tap(tap.at);
+    ASSERT_EQ(app.frontmostAs<ChannelEditControler>(), edit) << "the tap stayed on the edit screen";
+    EXPECT_EQ(LaunchedApp::showsText(tap.typed), tap.saves);
+  }
+}
+
 }  // namespace
 
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -336,6 +337,51 @@ CircleHeadCell* visiblePost(LaunchedApp& app, CircleHeadViewController& circle, 
     app.wait(0.5);
   }
   return nullptr;
+}
+
+// The like and comment pop-up of a post closes on a tap anywhere that answers for nothing of its
+// own: on blank space of the row as on the post's text.
+TEST(FriendCircleLaunchedTest, APostsPopUpClosesOnATapOnBlankSpaceOrOnThePostsText) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  CircleHeadCell* post = nullptr;
+  for (int turn = 0; turn < 20 && post == nullptr; ++turn) {
+    std::vector<CircleHeadCell*> rows;
+    collect(*circle->view(), rows);
+    for (auto* row : rows)
+      if (!row->titleLabel->text().empty() && !row->clickBtn->isHidden() && LaunchedApp::isVisible(*row->clickBtn) &&
+          LaunchedApp::isVisible(*row->openBtn))
+        post = row;
+    if (post == nullptr) app.wheel(ui::Point{160, 400}, 0, 100);
+  }
+  ASSERT_NE(post, nullptr) << "no post with its text and menu button in sight";
+  struct Place {
+    const char* what;
+    std::function<ui::Point()> at;
+  };
+  const Place places[] = {
+      {"the post's text",
+       [post] {
+         // The text lies under the clear cover that keeps its long press.
+         const ui::Rect text = post->clickBtn->convertRectToView(post->clickBtn->bounds(), nullptr);
+         return ui::Point{text.minX() + 8, text.midY()};
+       }},
+      {"blank space left of the time",
+       [post] {
+         const ui::Rect time = post->timeLabel->convertRectToView(post->timeLabel->bounds(), nullptr);
+         return ui::Point{time.minX() - 20, time.midY()};
+       }},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.what);
+    ASSERT_TRUE(app.tap(*post->openBtn));
+    ASSERT_TRUE(LaunchedApp::isVisible(*post->menuImageView)) << "the menu button opens no menu";
+    app.tap(place.at());
+    EXPECT_FALSE(LaunchedApp::isVisible(*post->menuImageView)) << "the pop-up stayed open";
+    EXPECT_EQ(app.frontmostAs<CircleHeadViewController>(), circle) << "the tap left the circle";
+  }
 }
 
 // What 晨风 began writing under his own post stays that post's draft when he turns to answer

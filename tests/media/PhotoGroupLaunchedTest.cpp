@@ -12,6 +12,8 @@
 #include "device/ImagePicker.h"
 #include "media/PhotoGroupCell.h"
 #include "media/PhotoGroupView.h"
+#include "profile/MainPersonalViewController.h"
+#include "profile/page/NewUserInfoController.h"
 #include "profile/editor/PhotoWallItem.h"
 #include "ui/ActivityViewController.h"
 #include "profile/editor/PhotoWallView.h"
@@ -19,6 +21,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/TableView.h"
 #include "ui/Window.h"
 
 namespace photo_group_launched_test {
@@ -95,6 +98,52 @@ TEST(PhotoGroupLaunchedTest, AFriendsPhotoOpensFullOnTopIsKeptFromALongPressAndA
   EXPECT_EQ(findView<PhotoGroupView>(app.window()), nullptr) << "a tap did not close the browser";
   EXPECT_EQ(app.frontmost(), page);
   EXPECT_TRUE(LaunchedApp::isVisible(tile)) << "his photo did not come back on the wall";
+}
+
+// The own page's photo wall: a double tap zooms into the picture around the tap, a second one
+// brings the whole picture back at scale 1, centred on the screen, wherever the zoom had gone.
+TEST(PhotoGroupLaunchedTest, ASecondDoubleTapBringsTheWholePictureBackCentred) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  ASSERT_NE(own, nullptr);
+  const auto ownRow = own->tableView()->cellForRow(ui::IndexPath{0, 0});
+  ASSERT_NE(ownRow, nullptr);
+  ASSERT_TRUE(app.tap(*ownRow));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr) << "the own row opened no page";
+  ASSERT_TRUE(app.waitUntil([&] { return !page->m_photoWall()->arrayPhotos().empty(); }))
+      << "the own page shows no photo on its wall";
+  ASSERT_TRUE(app.tap(*page->m_photoWall()->arrayPhotos()[0]->viewPhoto()));
+
+  PhotoGroupView* browser = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    browser = findView<PhotoGroupView>(app.window());
+    if (!browser || !browser->isPresented()) return false;
+    PhotoGroupCell* cell = browser->cellForPage(0);
+    return cell && cell->imageView()->image() && cell->maximumZoomScale() > 1;
+  })) << "the browser never showed the full picture";
+  PhotoGroupCell* cell = browser->cellForPage(0);
+  const ui::Rect screen = app.window().bounds();
+
+  // Low on the right, so that the zoomed view stands far from the content's origin.
+  const ui::Point corner{screen.width() - 40, screen.height() / 2 + 60};
+  app.tap(corner);
+  app.tap(corner);
+  app.wait(1.0);
+  ASSERT_GT(cell->zoomScale(), 1) << "the first double tap did not zoom in";
+  ASSERT_GT(cell->contentOffset().x, 0);
+
+  app.tap(corner);
+  app.tap(corner);
+  app.wait(1.0);
+  EXPECT_EQ(cell->zoomScale(), 1);
+  const ui::Rect shown = cell->imageContainerView()->convertRectToView(cell->imageContainerView()->bounds(), nullptr);
+  EXPECT_NEAR(shown.midX(), screen.midX(), 1) << "the picture is not centred across";
+  EXPECT_NEAR(shown.midY(), screen.midY(), 1) << "the picture is not centred up and down";
+  EXPECT_NEAR(shown.width(), screen.width(), 1) << "the picture is not back at its whole width";
+  EXPECT_TRUE(LaunchedApp::isVisible(*cell->imageView())) << "the picture is out of sight";
 }
 
 }  // namespace

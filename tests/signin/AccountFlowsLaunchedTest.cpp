@@ -193,6 +193,35 @@ TEST(AccountFlowsLaunchedTest, SigningInAgainKeepsTheUsersCountsAndGames) {
   EXPECT_TRUE(LaunchedApp::showsText("邀请我的粉丝")) << "on screen: " << onScreen();
 }
 
+// The back keys on registration do what its own back arrow does: from the code page back to the
+// number page, and only from there out of the screen.
+TEST(AccountFlowsLaunchedTest, EscapeOnRegistrationsCodePageGoesBackToTheNumberPage) {
+  SignedOutLaunch launch;
+  LaunchedApp app(launch.options());
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.turnIntroductionToItsLastPage());
+  ASSERT_TRUE(app.tapText("注册"));
+  auto* screen = app.frontmostAs<NewRegisterViewController>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(app.type("13900000067"));
+  ASSERT_TRUE(app.tap(*screen->step1Button()));
+  ASSERT_FALSE(launch.lastCode.empty()) << "no SMS code was sent; on screen: " << onScreen();
+  ASSERT_EQ(screen->currentPage(), 1);
+  // The first back key ends the typing of the code, as on every screen.
+  ASSERT_NE(LaunchedApp::firstResponder(), nullptr);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(LaunchedApp::firstResponder(), nullptr);
+  ASSERT_EQ(screen->currentPage(), 1);
+
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<NewRegisterViewController>(), screen) << "Escape left registration from its code page";
+  EXPECT_EQ(screen->currentPage(), 0);
+  EXPECT_TRUE(LaunchedApp::isVisible(*screen->step1Button())) << "the number page is not in sight";
+
+  ASSERT_TRUE(app.pressEscape());
+  EXPECT_EQ(app.frontmostAs<NewRegisterViewController>(), nullptr) << "Escape on the number page kept the screen";
+}
+
 // Registration to its end: the number, the SMS code, the profile with a head picture, and the
 // account. An upload the cloud storage refuses makes the account without a picture.
 struct RegistrationCase {

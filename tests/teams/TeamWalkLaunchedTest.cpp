@@ -16,16 +16,19 @@
 #include "app/GameCommon.h"
 #include "channels/ChannelListViewController.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/screen/KKNewTeamInviteCell.h"
 #include "serving/ChatWire.h"
 #include "serving/MessageKeeper.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/VisibleViews.h"
 #include "teams/ATeamGroupListView.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
 #include "teams/create/ATeamCreateTeamController.h"
 #include "teams/create/ATeamSimpleTagView.h"
 #include "teams/create/ATeamTagsView.h"
 #include "teams/info/ItemInfoViewController.h"
+#include "teams/views/GroupTeamInviteView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/Switch.h"
@@ -149,15 +152,9 @@ class TeamWalkLaunchedTest : public ::testing::Test {
     ASSERT_TRUE(app.tapText("晨风创建了组队，快来加入吧!"));
   }
 
-  fs::path state_;
-};
-
-TEST_F(TeamWalkLaunchedTest, TwoUsersJoinTalkLeaveAndDissolveATeamPostedToTheirGroup) {
-  std::string roomId;
-  {
-    SCOPED_TRACE("晨风 makes the team and posts it to the group");
-    LaunchedApp app(as(test::demoUserA()));
-    ASSERT_TRUE(app.launched());
+  // 晨风's program, in front of the tabs: 创建队伍 with the declaration, posted to 周末开黑群; the
+  // team's room id, read off the card the chat server keeps for 夜雨.
+  static void postTheTeamToTheGroup(LaunchedApp& app, std::string& roomId) {
     ASSERT_TRUE(app.selectTab(0));
     auto* channels = app.frontmostAs<ChannelListViewController>();
     ASSERT_NE(channels, nullptr);
@@ -185,6 +182,19 @@ TEST_F(TeamWalkLaunchedTest, TwoUsersJoinTalkLeaveAndDissolveATeamPostedToTheirG
         roomId = GameCommon::fieldText(*payload, "roomId");
     }
     ASSERT_FALSE(roomId.empty());
+  }
+
+  fs::path state_;
+};
+
+TEST_F(TeamWalkLaunchedTest, TwoUsersJoinTalkLeaveAndDissolveATeamPostedToTheirGroup) {
+  std::string roomId;
+  {
+    SCOPED_TRACE("晨风 makes the team and posts it to the group");
+    LaunchedApp app(as(test::demoUserA()));
+    ASSERT_TRUE(app.launched());
+    postTheTeamToTheGroup(app, roomId);
+    if (HasFatalFailure()) return;
   }
   {
     SCOPED_TRACE("夜雨 joins from the card and greets the room");
@@ -266,5 +276,31 @@ TEST_F(TeamWalkLaunchedTest, TwoUsersJoinTalkLeaveAndDissolveATeamPostedToTheirG
 }
 
 }  // namespace
+
+// The new team's card that 夜雨 gets in the group holds its whole text and its white footer: the
+// bubble is as tall as the card lays itself out at the card's own width.
+TEST_F(TeamWalkLaunchedTest, AMembersCardOfTheNewTeamShowsItsFooterWhole) {
+  {
+    SCOPED_TRACE("晨风 makes the team and posts it to the group");
+    LaunchedApp app(as(test::demoUserA()));
+    ASSERT_TRUE(app.launched());
+    std::string roomId;
+    postTheTeamToTheGroup(app, roomId);
+    if (HasFatalFailure()) return;
+  }
+  LaunchedApp app(as(test::demoUserB()));
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(tapRowWith(app, kDeclaration));
+  GroupTeamInviteView* card = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    for (auto* cell : test::visibleViewsOfKind<KKNewTeamInviteCell>(app))
+      if (cell->ateamCarView()->contentLabel()->text().find(kDeclaration) != std::string::npos) card = cell->ateamCarView().get();
+    return card != nullptr;
+  })) << "the group chat shows no card of the new team: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const ui::Rect footer = card->view()->frame();
+  EXPECT_LE(footer.maxY(), card->bounds().height() + 0.5) << "the card cuts its footer";
+  EXPECT_LE(card->contentLabel()->frame().maxY(), footer.minY() + 0.5) << "the text runs into the footer";
+  EXPECT_TRUE(LaunchedApp::isVisible(*card->btnLabel())) << "加入组队 does not show";
+}
 
 }  // namespace team_walk_launched_test

@@ -211,6 +211,8 @@ class KKChatController : public RootChatController,
   void clearUserNotReadMsg();
   void viewDidFinish() override;
   void ceshi() override;
+  // The back keys close an open panel under the bar (emoji keys, ⊕ panel) before they leave.
+  void navigateBack() override;
   // Going back either way: the background is let go; leaving a team chat of game "2" selects the
   // first tab and marks the team's messages read.
   void prepareGoingBack();

@@ -363,6 +363,14 @@ void KKChatController::showKeyBoard() {
       });
 }
 
+void KKChatController::navigateBack() {
+  if (kkchatInputType == 2 || kkchatInputType == 3) {
+    hideKeyEmView();
+    return;
+  }
+  RootChatController::navigateBack();
+}
+
 void KKChatController::hideKeyEmView() {
   showBallView();
   if (kkchatInputType != 0) showAudio();

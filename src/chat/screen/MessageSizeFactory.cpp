@@ -18,6 +18,8 @@
 namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::max();
+// The new-style team invitation card stands this much narrower than its bubble (KKNewTeamInviteCell).
+constexpr double kNewTeamInviteInset = 8;
 
 double textHeight(const std::string& text, const ui::Font& font, ui::Size bound) {
   return NSStringStringFrame::boundingRectWithSize(text, bound, font).height;
@@ -123,7 +125,10 @@ ui::Size MessageSizeFactory::cacuMsgSize(const base::Json& message) {
     }
     case MessagetTypeFactory::kNewTeamInvite: {
       const double card = newTeamInviteCardWidth();
-      const double t = textHeight(field("msg"), ui::Font::systemFont(14), {card - 67, kUnbounded});
+      // Measured as the card lays its text out: the card view stands 8 points narrower than its
+      // bubble, and its text 67 points narrower than the card view.
+      const double t =
+          textHeight(field("msg"), ui::Font::systemFont(14), {card - kNewTeamInviteInset - 67, kUnbounded});
       const double i = t + 44;
       return {card, i > 75 ? i + 28 : 103};
     }

@@ -148,7 +148,11 @@ double FeedInteractions::feedRowHeight(size_t index) {
 bool FeedInteractions::feedTapReceives(const ui::Touch& touch) {
   copyIndex = -1;
   ui::View* touched = touch.view();
-  if (dynamic_cast<ui::Button*>(touched)) return false;
+  // A button with an action answers for itself; one without (the clear cover over the post's text)
+  // is the row's blank space.
+  if (auto* button = dynamic_cast<ui::Button*>(touched);
+      button != nullptr && button->hasActionsForControlEvents(ui::ControlEvents::AllTouchEvents))
+    return false;
   // A touch on a scroll view itself (not on what it shows) is the list's own.
   if (dynamic_cast<ui::ScrollView*>(touched)) return false;
   // A tap on a comment row answers for itself: it opens the bar to reply, and must not find the

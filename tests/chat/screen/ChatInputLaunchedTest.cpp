@@ -1,6 +1,7 @@
 // The chat's text input as a person uses it, in the program launched on the stand-ins: an
 // over-long text and its alert, and the member picker an "@" opens, left without a pick.
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/GrowingTextView.h"
 #include "ui/TextView.h"
 
@@ -82,6 +84,36 @@ TEST_F(ChatInputLaunchedTest, ThePickerLeftWithEscapeGivesTheKeyboardBackToTheTy
   EXPECT_TRUE(typingGoesTo(*chat)) << "the text field is left without the keyboard";
   app_.type("晚上好");
   EXPECT_EQ(chat->textView->text(), "@晚上好");
+}
+
+// A panel under the bar (the emoji keys, the ⊕ panel) is the topmost thing of the chat: the back
+// key closes it first, and only the next one leaves the chat.
+TEST_F(ChatInputLaunchedTest, EscapeClosesAnOpenPanelBeforeItLeavesTheChat) {
+  ASSERT_TRUE(app_.launched());
+  ASSERT_TRUE(app_.otherWrites("你好，我是夜雨"));
+  KKChatController* chat = open(test::demoUserB().name);
+  ASSERT_NE(chat, nullptr);
+  struct Panel {
+    const char* what;
+    ui::Button* button;
+    std::function<ui::View*()> view;
+  };
+  const Panel panels[] = {
+      {"the emoji keys", chat->emojiBtn.get(), [chat] { return chat->theEmojiView.get(); }},
+      {"the ⊕ panel", chat->kkChatAddButton.get(), [chat] { return chat->kkChatAddView().get(); }},
+  };
+  for (const auto& panel : panels) {
+    SCOPED_TRACE(panel.what);
+    ASSERT_TRUE(app_.tap(*panel.button));
+    ASSERT_NE(panel.view(), nullptr);
+    ASSERT_TRUE(LaunchedApp::isVisible(*panel.view())) << "the panel did not open";
+
+    ASSERT_TRUE(app_.pressEscape());
+    EXPECT_EQ(app_.frontmostAs<KKChatController>(), chat) << "Escape left the chat with the panel open";
+    EXPECT_FALSE(LaunchedApp::isVisible(*panel.view())) << "Escape left the panel open";
+  }
+  ASSERT_TRUE(app_.pressEscape());
+  EXPECT_NE(app_.frontmostAs<KKChatController>(), chat) << "Escape with no panel open kept the chat";
 }
 
 }  // namespace

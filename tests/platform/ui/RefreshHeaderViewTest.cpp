@@ -151,6 +151,21 @@ TEST(RefreshHeaderViewTest, BeginRefreshingShowsTheHeaderAndTriggers) {
   EXPECT_EQ(f.recorder.triggers, 1);
 }
 
+// A load that ends before the slide down to the loading header has moved sends the list back to
+// its top, at once or halfway down; the slide never carries on past the end.
+TEST(RefreshHeaderViewTest, ALoadEndedWhileTheHeaderSlidesDownSendsTheListBackToItsTop) {
+  for (const double after : {0.0, 0.1}) {
+    SCOPED_TRACE(after);
+    Fixture f;
+    f.header->beginRefreshing();
+    if (after > 0) f.driver.wait(after);
+    f.header->endRefreshing();
+    f.driver.wait(1);
+    EXPECT_EQ(f.scroll->contentOffset().y, 0) << "the header stayed open";
+    EXPECT_EQ(f.scroll->contentInset().top, 0);
+  }
+}
+
 TEST(RefreshHeaderViewTest, AnAlphaFollowingHeaderShowsAsMuchAsTheListIsPulled) {
   Fixture f;
   f.header->setAlphaFollowsPull(true);
