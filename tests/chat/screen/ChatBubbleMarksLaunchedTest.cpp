@@ -19,6 +19,7 @@
 #include "serving/StandInServers.h"
 #include "support/RawChatClient.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/LinkPoint.h"
 #include "support/app/OtherUser.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
@@ -132,21 +133,6 @@ TEST(ChatBubbleMarksLaunchedTest, ATextWithoutAReceiptShowsTheResendMarkerAndNot
   ASSERT_NE(LaunchedApp::actionSheet(), nullptr);
 }
 
-// The point of the text's first web link, in the window.
-bool pointOfLink(const ui::LinkTextLabel& label, ui::Point* point) {
-  const ui::Rect bounds = label.bounds();
-  for (double y = 2; y < bounds.height(); y += 4) {
-    for (double x = 2; x < bounds.width(); x += 4) {
-      const auto* span = label.spanAtPoint({x, y});
-      if (span != nullptr && span->kind == ui::LinkTextKind::Link) {
-        *point = label.convertPointToView({x, y}, nullptr);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 // A desktop with no browser to hand the address to: the program's own page shows it, and back
 // leads to the chat. Where the browser takes it, the program opens nothing of its own.
 TEST(ChatBubbleMarksLaunchedTest, AWebAddressInATextOpensItsPage) {
@@ -165,7 +151,7 @@ TEST(ChatBubbleMarksLaunchedTest, AWebAddressInATextOpensItsPage) {
   })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   ASSERT_TRUE(LaunchedApp::isVisible(*cell->messageContentView()));
   ui::Point link;
-  ASSERT_TRUE(pointOfLink(*cell->messageContentView(), &link)) << "the address reads as no link";
+  ASSERT_TRUE(test::pointOfLink(*cell->messageContentView(), &link)) << "the address reads as no link";
 
   struct Case {
     const char* what;
