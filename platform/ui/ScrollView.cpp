@@ -340,6 +340,8 @@ bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
 
 // ---- Dragging ----
 
+void ScrollView::setDecelerationRate(double rate) { decelerationRate_ = std::clamp(rate, 0.0, 0.9999); }
+
 Point ScrollView::releaseTarget(Point velocity) const {
   const Point offset = contentOffset();
   const Point low = minimumOffset();
@@ -358,7 +360,7 @@ Point ScrollView::releaseTarget(Point velocity) const {
                  page(offset.y, size.height, velocity.y, low.y, high.y)};
   }
   // Where the speed runs out at the deceleration rate (per millisecond).
-  const double reach = kDecelerationRate / (1 - kDecelerationRate) / 1000;
+  const double reach = decelerationRate_ / (1 - decelerationRate_) / 1000;
   return clampedOffset(Point{offset.x + velocity.x * reach, offset.y + velocity.y * reach});
 }
 

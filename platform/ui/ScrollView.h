@@ -91,6 +91,10 @@ class ScrollView : public View {
   void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
   bool bounces() const { return bounces_; }
   void setBounces(bool bounces) { bounces_ = bounces; }
+  // The fraction of speed a released drag keeps per millisecond (kDecelerationRate unless set);
+  // a lower rate stops the content sooner. Kept within [0, 0.9999].
+  double decelerationRate() const { return decelerationRate_; }
+  void setDecelerationRate(double rate);
   bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
   void setAlwaysBounceVertical(bool bounce) { alwaysBounceVertical_ = bounce; }
   bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
@@ -202,6 +206,7 @@ class ScrollView : public View {
   bool scrollEnabled_ = true;
   bool pagingEnabled_ = false;
   bool bounces_ = true;
+  double decelerationRate_ = kDecelerationRate;
   bool alwaysBounceVertical_ = false;
   bool alwaysBounceHorizontal_ = false;
   bool showsHorizontalScrollIndicator_ = true;

@@ -152,6 +152,10 @@ class AppDelegate : public ui::ApplicationDelegate,
   std::function<void(bool success)> sharedHandler;
   // The access token of the last Weibo authorisation; empty after a failed one.
   std::string wbtoken;
+  // A share that an outside service's client did not take (the program not registered with it,
+  // a picture without data): told as the service's failed reply is, to the user and to a web
+  // page waiting for its outcome.
+  void shareNotSent();
 
   // The QQ service's authorisation object, made at start-up.
   sdk::QQAuth* qqAuth() const { return tOAuth_.get(); }

@@ -1,7 +1,9 @@
 #include "characters/ViewController.h"
 
+#include "app/CharacterGuideView2.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
+#include "base/UserDefaults.h"
 #include "sdk/Analytics.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -81,12 +83,22 @@ void ViewController::selectCharacter(SelectCharacterMenu* menu, const base::Json
     rightBtn_->setHidden(false);
     webView_->setHidden(true);
     lolView_->selectCharacter(characterDic);
+    if (!base::UserDefaults::standard().boolForKey(CharacterGuideView2::kHaveUsedKey)) buideGuideView();
   } else {
     rightBtn_->setHidden(true);
     lolView_->setHidden(true);
     webView_->setHidden(false);
     webView_->selectCharacter(characterDic);
   }
+}
+
+// The battle records' tags explained once on this installation, over the native page from the
+// top bar down to the tab bar.
+void ViewController::buideGuideView() {
+  base::UserDefaults::standard().setBool(CharacterGuideView2::kHaveUsedKey, true);
+  const ui::Size screen = ui::Screen::main().size();
+  view()->addSubview(std::make_shared<CharacterGuideView2>(
+      ui::Rect::make(0, startX, screen.width, screen.height - startX - kTabBarHeight)));
 }
 
 void ViewController::onAdd() { showActionMenu(); }

@@ -52,6 +52,8 @@ class ViewController : public BaseScrollerController,
   void selectCharacter(SelectCharacterMenu* menu, const base::Json& characterDic) override;
 
   // ---- The right-hand button and its menu ----
+  // The one-time guide of the battle records' tags over the native page.
+  void buideGuideView();
   void onAdd();
   void on();
   void showActionMenu();

@@ -43,6 +43,8 @@ void PictureBrowserCell::setUp() {
   scrollView_->setDelegate(this);
   scrollView_->setShowsHorizontalScrollIndicator(false);
   scrollView_->setShowsVerticalScrollIndicator(false);
+  // A zoomed picture stops soon after the finger lets it go: half the platform's rate.
+  scrollView_->setDecelerationRate(ui::ScrollView::kDecelerationRate / 2);
   addSubview(scrollView_);
   imageView_ = std::make_shared<ui::ImageView>();
   imageView_->setContentMode(ui::ContentMode::ScaleAspectFit);

@@ -1,5 +1,6 @@
 #include "web/ShareToOther.h"
 
+#include "app/AppDelegate.h"
 #include "base/Json.h"
 #include "base/PercentEscape.h"
 #include "media/HandleImage.h"
@@ -80,7 +81,7 @@ void ShareToOther::shareToWX(bool webPage, const std::string& urlOrData, const s
     message.data = shareToOtherBytes(urlOrData);
   }
   if (auto thumb = HandleImage::handleImage(image, 0.3)) message.thumbData = shareToOtherBytes(thumb->jpegData(0.7));
-  sdk::WeChat::shared().sendMessage(message);
+  if (!sdk::WeChat::shared().sendMessage(message)) notSent();
 }
 
 // ---- QQ ----
@@ -164,7 +165,7 @@ void ShareToOther::handleSendResult(int result) {
 void ShareToOther::shareTosina(const std::shared_ptr<ui::Image>& image) {
   sdk::Weibo::Message message;
   if (image) message.imageData = shareToOtherBytes(image->pngData());
-  sdk::Weibo::shared().sendMessage(message);
+  if (!sdk::Weibo::shared().sendMessage(message)) notSent();
 }
 
 void ShareToOther::shareTosinassWithImage(const std::shared_ptr<ui::Image>& image, const std::string& title,
@@ -174,7 +175,7 @@ void ShareToOther::shareTosinassWithImage(const std::shared_ptr<ui::Image>& imag
     if (auto small = HandleImage::compressImage(image, 200, 200)) message.imageData = shareToOtherBytes(small->jpegData(0.7));
   }
   message.text = title + url;
-  sdk::Weibo::shared().sendMessage(message);
+  if (!sdk::Weibo::shared().sendMessage(message)) notSent();
 }
 
 void ShareToOther::shareTosinassWithImageId(const std::string& imageIds, const std::string& title,
@@ -182,6 +183,13 @@ void ShareToOther::shareTosinassWithImageId(const std::string& imageIds, const s
   getShareImageToSima(imageIds, [this, title, description, url](const std::shared_ptr<ui::Image>& image) {
     shareTosinassWithImage(image, title, description, url);
   });
+}
+
+// ---- A share the client did not take ----
+
+void ShareToOther::notSent() {
+  // No reply will come back through the delegate: the failure is told here.
+  if (AppDelegate* delegate = AppDelegate::shared()) delegate->shareNotSent();
 }
 
 // ---- Pictures ----

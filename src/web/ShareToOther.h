@@ -86,6 +86,8 @@ class ShareToOther {
   // The common WeChat send: "提示" / "您还没有安装微信" when WeChat is missing.
   void shareToWX(bool webPage, const std::string& urlOrData, const std::shared_ptr<ui::Image>& image,
                  const std::string& title, const std::string& description);
+  // A WeChat or Weibo request its client did not take: told as a failed share.
+  static void notSent();
 
   int scene_ = 0;
 };

@@ -244,7 +244,7 @@ void WebSelectViewController::sendDynamicToFriend() {
         if (auto self = weak.lock()) self->showMessageWithContent("分享成功");
       },
       [weak] {
-        if (auto self = weak.lock()) self->showMessageWindowWithContent("分享失败", 0);
+        if (auto self = weak.lock()) self->showMessageWithContent("分享失败");
       },
       payload.dump());
 }

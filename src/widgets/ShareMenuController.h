@@ -12,6 +12,7 @@
 #include "base/Json.h"
 #include "ui/BackDismissible.h"
 #include "ui/Color.h"
+#include "ui/DelegatePtr.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -22,7 +23,8 @@ class Label;
 
 class ShareMenuController;
 
-class ShareMenuControllerDelegete {
+// Its listener is the screen or view that opened the sheet; one that ends first is no longer told.
+class ShareMenuControllerDelegete : public virtual ui::DelegateTarget {
  public:
   virtual ~ShareMenuControllerDelegete() = default;
   virtual void clickShareBtn(ShareMenuController& sheet, int64_t shareType, ui::Button* shareButton) {}
@@ -53,7 +55,7 @@ class ShareMenuController : public ui::View, public ui::BackDismissible {
 
   // Not retained; cleared when the sheet has gone.
   void setDelegate(ShareMenuControllerDelegete* delegate) { delegate_ = delegate; }
-  ShareMenuControllerDelegete* delegate() const { return delegate_; }
+  ShareMenuControllerDelegete* delegate() const { return delegate_.get(); }
   // Adds the sheet to the host view (when not there yet) and slides the panel up.
   void show();
   // Slides the panel out and removes the sheet when that ends.
@@ -74,7 +76,7 @@ class ShareMenuController : public ui::View, public ui::BackDismissible {
   void build(const base::Json& menuArray);
 
   ui::View* sView_ = nullptr;
-  ShareMenuControllerDelegete* delegate_ = nullptr;
+  ui::DelegatePtr<ShareMenuControllerDelegete> delegate_;
   std::shared_ptr<ui::Control> m_shareViewBg_;
   std::shared_ptr<ui::View> m_shareView_;
   std::vector<std::shared_ptr<ui::Button>> iShareBtns_;

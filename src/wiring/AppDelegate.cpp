@@ -517,6 +517,11 @@ void AppDelegate::onResp(const sdk::QQ::Response& response) {
   showResultAlert(success ? kAppShareSucceeded : kAppShareFailed);
 }
 
+void AppDelegate::shareNotSent() {
+  if (isH5Shared && sharedHandler) sharedHandler(false);
+  showResultAlert(kAppShareFailed);
+}
+
 void AppDelegate::didReceiveWeiboRequest() { base::log::debug("------"); }
 
 void AppDelegate::isOnlineResponse() { base::log::debug("-----"); }

@@ -37,6 +37,7 @@
 #include "serving/ServingStore.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/LinkPoint.h"
 #include "support/app/OtherUser.h"
 #include "ui/Application.h"
 #include "ui/AttributedString.h"
@@ -235,21 +236,6 @@ TEST(ChannelsLaunchedTest, ACommentDeletedByItsAuthorLeavesNoNoticeForTheOwner) 
   EXPECT_FALSE(LaunchedApp::showsText("说错了，撤回"));
 }
 
-// The point of the window over the first web address of the label's text, if any.
-bool pointOfLink(const ui::LinkTextLabel& label, ui::Point* point) {
-  const ui::Rect bounds = label.bounds();
-  for (double y = 2; y < bounds.height(); y += 4) {
-    for (double x = 2; x < bounds.width(); x += 4) {
-      const auto* span = label.spanAtPoint({x, y});
-      if (span != nullptr && span->kind == ui::LinkTextKind::Link) {
-        *point = label.convertPointToView({x, y}, nullptr);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 TEST(ChannelsLaunchedTest, AWebAddressInAChannelPostOpensItsPage) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
@@ -266,7 +252,7 @@ TEST(ChannelsLaunchedTest, AWebAddressInAChannelPostOpensItsPage) {
   ASSERT_NE(text, nullptr) << "the tea house's post with the talents page";
   ASSERT_TRUE(LaunchedApp::isVisible(*text));
   ui::Point link;
-  ASSERT_TRUE(pointOfLink(*text, &link)) << "the address reads as a link";
+  ASSERT_TRUE(test::pointOfLink(*text, &link)) << "the address reads as a link";
 
   // The desktop has no browser to hand it to.
   std::vector<std::string> handed;

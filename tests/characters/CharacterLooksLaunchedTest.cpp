@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CharacterGuideView2.h"
 #include "app/GameCommon.h"
+#include "base/UserDefaults.h"
 #include "base/Json.h"
 #include "characters/CharacterListCell.h"
 #include "characters/CharacterListController.h"
@@ -36,11 +38,13 @@
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
 #include "teams/create/ATeamCreateTeamController.h"
 #include "render/Painter.h"
+#include "ui/Button.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
 #include "ui/Layer.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 #include "ui/SegmentedControl.h"
 #include "ui/TableView.h"
 #include "ui/TextLayout.h"
@@ -284,6 +288,39 @@ TEST(CharacterLooksLaunched, AnAddedCharactersRealmAndFigureShowWholeInItsRow) {
   auto& character = *create->createView()->ateamCharacterInfoView();
   EXPECT_EQ(character.titleLable()->text(), "晨风追光");
   expectDrawnPicture(app, *character.characterImage(), "demo/character-c1003.png");
+}
+
+// 夜雨's first look at his game-2 character: the battle records' tags are explained over the
+// native page, from the top bar down to the tab bar; the guide's button takes it away, and it
+// does not come back when the page shows again.
+TEST(CharacterLooksLaunchedTest, TheFirstLookAtAGame2CharacterExplainsTheRecordTagsOnce) {
+  LaunchedApp::Options options = test::nativeCharacterUser();
+  options.characterGuideSeen = false;
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(2));
+  ASSERT_NE(app.frontmostAs<ViewController>(), nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("您每一局表现如何?"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  for (const char* tag : {"CARRY", "躺枪", "躺赢", "坑货"}) EXPECT_TRUE(LaunchedApp::showsText(tag)) << tag;
+  const auto guides = test::visibleViewsOfKind<CharacterGuideView2>(app);
+  ASSERT_EQ(guides.size(), 1u);
+  const ui::Rect frame = guides.front()->convertRectToView(guides.front()->bounds(), nullptr);
+  const ui::Size screen = ui::Screen::main().size();
+  EXPECT_EQ(frame, ui::Rect::make(0, 64, screen.width, screen.height - 64 - 50));
+  EXPECT_TRUE(base::UserDefaults::standard().boolForKey(CharacterGuideView2::kHaveUsedKey));
+
+  ASSERT_TRUE(app.tap(*guides.front()->lookButton()));
+  EXPECT_TRUE(test::visibleViewsOfKind<CharacterGuideView2>(app).empty()) << "the guide stays after its button";
+  auto* tab = app.frontmostAs<ViewController>();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_TRUE(LaunchedApp::isVisible(*tab->lolView())) << "the native page does not show under the guide";
+
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.selectTab(2));
+  app.settle();
+  EXPECT_TRUE(test::visibleViewsOfKind<CharacterGuideView2>(app).empty()) << "the guide came back";
 }
 
 }  // namespace

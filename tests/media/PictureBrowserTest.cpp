@@ -42,6 +42,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
+#include "ui/TouchDriver.h"
 #include "ui/UiTestDriver.h"
 #include "ui/Window.h"
 
@@ -496,6 +497,25 @@ TEST_F(PictureBrowserTest, ASingleTapClosesAPageThatFailedWithoutAThumbnail) {
   driver_.wait(1);
   EXPECT_EQ(chat.closed, 1);
   EXPECT_FALSE(onWindow(*window_, *browser));
+}
+
+// A zoomed picture moved with a flick stops close to where the finger let it go; at the rate of a
+// list it would glide on to its edge.
+TEST_F(PictureBrowserTest, AZoomedPictureStopsSoonAfterAFlick) {
+  auto browser = open({"plain.png"});
+  auto cell = browser->cellAtIndex(0);
+  ASSERT_TRUE(settled(*cell));
+  ui::ScrollView& scroll = *cell->scrollView();
+  scroll.setZoomScale(scroll.maximumZoomScale(), false);
+  const ui::Size content = scroll.contentSize();
+  ASSERT_GT(content.height, 568 + 25) << "the zoomed picture leaves no room to move";
+  scroll.setContentOffset({(content.width - 320) / 2, 0}, false);
+  ui::TouchDriver touches{window_};
+  touches.drag({160, 400}, {160, 385}, 5, 0.03);  // 500 points per second upwards
+  const double released = scroll.contentOffset().y;
+  ASSERT_GT(released, 0);
+  driver_.wait(3);
+  EXPECT_NEAR(scroll.contentOffset().y, released, 2) << "the picture glided on after the flick";
 }
 
 }  // namespace

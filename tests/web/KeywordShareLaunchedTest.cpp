@@ -10,12 +10,15 @@
 
 #include "app/GameCommon.h"
 #include "base/Json.h"
+#include "chat/transport/XMPPHelper.h"
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "support/app/VisibleViews.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
 #include "ui/ProgressHUD.h"
 #include "web/SelectUserController.h"
 #include "web/ShareDynamicView.h"
@@ -29,9 +32,11 @@ namespace {
 using test::LaunchedApp;
 using test::OtherUser;
 
-TEST(KeywordShareLaunchedTest, AKeywordPageCardOpensThePageAndItsShareReachesTheFriend) {
-  LaunchedApp app;
-  ASSERT_TRUE(app.launched());
+// 夜雨's card opened, the page shared to him through the sheet and the chooser: the page and the
+// confirmation panel it shows, or nulls.
+void openTheConfirmation(LaunchedApp& app, WebSelectViewController** shown, ShareDynamicView** confirmation) {
+  *shown = nullptr;
+  *confirmation = nullptr;
   const base::Json card = {{"type", "3"},       {"isDyn", "11"},        {"thumb", ""},
                            {"msg", ""},         {"shiptype", "1"},      {"title", "分享艾欧尼亚-小明的角色关键词"},
                            {"characterName", "小明"}, {"gamerealm", "艾欧尼亚"}};
@@ -62,7 +67,19 @@ TEST(KeywordShareLaunchedTest, AKeywordPageCardOpensThePageAndItsShareReachesThe
   EXPECT_FALSE(page->hud->isShowing()) << "the upload's overlay stayed up";
   const auto panels = test::visibleViewsOfKind<ShareDynamicView>(app);
   ASSERT_EQ(panels.size(), 1u) << "no confirmation panel";
-  ASSERT_TRUE(app.tap(*panels.front()->sendButton()));
+  *shown = page;
+  *confirmation = panels.front();
+}
+
+TEST(KeywordShareLaunchedTest, AKeywordPageCardOpensThePageAndItsShareReachesTheFriend) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  WebSelectViewController* page = nullptr;
+  ShareDynamicView* panel = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openTheConfirmation(app, &page, &panel));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(app.tap(*panel->sendButton()));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("分享成功"); }));
 
   const std::string from = app.user().userId + "@";
   const auto got = app.other().receive([&](const ChatMsg& message) {
@@ -77,6 +94,29 @@ TEST(KeywordShareLaunchedTest, AKeywordPageCardOpensThePageAndItsShareReachesThe
   const std::string thumb = GameCommon::fieldText(payload, "thumb");
   ASSERT_FALSE(thumb.empty()) << payload.dump();
   EXPECT_TRUE(app.servers().cloud().file(thumb).has_value()) << "the screenshot is not in cloud storage: " << thumb;
+}
+
+// A share that cannot go out (the network gone, and the chat connection with it) says so as a
+// plain toast, without the success notice's tick beside the word.
+TEST(KeywordShareLaunchedTest, AShareThatCannotGoOutSaysSoWithoutTheSuccessTick) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  WebSelectViewController* page = nullptr;
+  ShareDynamicView* panel = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openTheConfirmation(app, &page, &panel));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(app.delegate().xmppHelper, nullptr);
+  app.networkGoes();
+  app.delegate().xmppHelper->disconnect();
+  app.settle();
+  ASSERT_FALSE(app.delegate().xmppHelper->isConnected());
+  ASSERT_TRUE(app.tap(*panel->sendButton()));
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsToast("分享失败"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const auto success = ui::Image::named("show_success");
+  for (auto* picture : test::visibleViewsOfKind<ui::ImageView>(app))
+    EXPECT_NE(picture->image(), success) << "a failed share shows the success tick";
+  EXPECT_FALSE(LaunchedApp::showsToast("分享成功"));
 }
 
 }  // namespace

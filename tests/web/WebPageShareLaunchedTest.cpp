@@ -17,6 +17,7 @@
 #include "base/PercentEscape.h"
 #include "io/HttpClient.h"
 #include "sdk/WeChat.h"
+#include "sdk/Weibo.h"
 #include "serving/AppRequest.h"
 #include "serving/CloudStorage.h"
 #include "serving/RequestTable.h"
@@ -234,6 +235,25 @@ TEST(WebPageShareLaunchedTest, ThePageSharesToItsEndCancelledOrFailedAndGoesOnce
          app.tapText("确定");
          EXPECT_FALSE(hasNotice(webOf(page))) << "a failed share was told to the page as a success";
          sdk::WeChat::shared().setOutcome(sdk::WeChat::kSuccess);
+       }},
+      {"to WeChat and to Weibo, their clients taking nothing (the program not registered with them)",
+       [](LaunchedApp& app, H5PublicViewController& page) {
+         for (const size_t item : {size_t{2}, size_t{6}}) {
+           SCOPED_TRACE(item);
+           const std::string weChatId = sdk::WeChat::shared().appId();
+           const std::string weiboKey = sdk::Weibo::shared().appKey();
+           sdk::WeChat::shared().clear();
+           sdk::Weibo::shared().clear();
+           shareThrough(app, page, item);
+           sdk::WeChat::shared().registerApp(weChatId);
+           sdk::Weibo::shared().registerApp(weiboKey);
+           ui::AlertView* alert = LaunchedApp::alert();
+           ASSERT_NE(alert, nullptr) << "a share that never left said nothing";
+           EXPECT_EQ(alert->title(), "分享失败");
+           app.tapText("确定");
+           EXPECT_EQ(LaunchedApp::alert(), nullptr);
+           EXPECT_FALSE(hasNotice(webOf(page))) << "a share that never left was told to the page as a success";
+         }
        }},
       {"to WeChat",
        [](LaunchedApp& app, H5PublicViewController& page) {

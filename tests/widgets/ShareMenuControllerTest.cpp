@@ -137,6 +137,27 @@ TEST_F(ShareMenuControllerTest, DimmedAreaClosesWithoutACallAndAnEmptyMenuHasOnl
   EXPECT_TRUE(listener_.chosen.empty());
 }
 
+// A listener that ends while its sheet is up (a view taken off the screen by a change from
+// elsewhere) is told nothing more: a tap on a target or on cancel closes the sheet and calls
+// nobody.
+TEST_F(ShareMenuControllerTest, AListenerGoneBeforeTheTapIsToldNothing) {
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancel" : "a target");
+    auto gone = std::make_unique<Listener>();
+    auto sheet = std::make_shared<ShareMenuController>(window_->bounds(), ShareMenuController::createDefaultMenu(),
+                                                       window_.get());
+    sheet->setDelegate(gone.get());
+    sheet->show();
+    driver_.wait(0.3);
+    gone.reset();
+    EXPECT_EQ(sheet->delegate(), nullptr);
+    ui::Button& button = cancel ? *sheet->cancelButton() : *sheet->itemButtons()[0];
+    button.sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    driver_.wait(0.6);
+    EXPECT_EQ(sheet->superview(), nullptr);
+  }
+}
+
 }  // namespace
 
 }  // namespace share_menu_controller_test

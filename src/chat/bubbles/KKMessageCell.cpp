@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/GameCommon.h"
+#include "app/WebLinkOpener.h"
 #include "base/Log.h"
 #include "messages/views/UILabelPBEmojiLabel.h"
-#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
@@ -81,8 +81,8 @@ void KKMessageCell::linkTextLabelDidSelectLink(ui::LinkTextLabel&, const std::st
     base::log::debug("span " + text + " kind " + std::to_string(static_cast<int64_t>(kind)));
     return;
   }
-  // Links written by peers open only as web addresses, through the program's opener.
+  // Links written by peers open only as web addresses: in the system's browser, else in the
+  // program's own page.
   if (!isOpenableLink(text)) return;
-  auto& application = ui::Application::shared();
-  if (application.canOpenURL(text)) application.openURL(text);
+  WebLinkOpener::open(text);
 }

@@ -1,7 +1,7 @@
 // What two kinds of chat bubble show, as a person sees them in the program launched on the
 // stand-ins: a shared card without a picture shows none and keeps its text where a card with one
-// has it, and a text whose send failed carries the red resend marker "fail_bg" next to its
-// bubble, the only delivery mark it shows.
+// has it, a text whose send failed carries the red resend marker "fail_bg" next to its bubble,
+// the only delivery mark it shows, and a web address in a text opens its page.
 
 #include <functional>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "serving/StandInServers.h"
 #include "support/RawChatClient.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/LinkPoint.h"
 #include "support/app/OtherUser.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/Button.h"
@@ -27,6 +28,8 @@
 #include "ui/Label.h"
 #include "ui/LinkTextLabel.h"
 #include "ui/TableView.h"
+#include "ui/Application.h"
+#include "web/OtherWebViewController.h"
 
 namespace chat_bubble_marks_launched_test {
 
@@ -128,6 +131,53 @@ TEST(ChatBubbleMarksLaunchedTest, ATextWithoutAReceiptShowsTheResendMarkerAndNot
   // The marker is the way to send it again: its tap offers the resend.
   ASSERT_TRUE(app.tap(*cell->failImage()));
   ASSERT_NE(LaunchedApp::actionSheet(), nullptr);
+}
+
+// A desktop with no browser to hand the address to: the program's own page shows it, and back
+// leads to the chat. Where the browser takes it, the program opens nothing of its own.
+TEST(ChatBubbleMarksLaunchedTest, AWebAddressInATextOpensItsPage) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string text = "攻略在这 http://127.0.0.1:18830/act/talents.html 看看";
+  ASSERT_TRUE(app.otherWrites(text));
+  auto* chat = app.openChatFromMessagesTab(test::demoUserB().name);
+  ASSERT_NE(chat, nullptr);
+  KKMessageCell* cell = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    cell = visibleCellShowing<KKMessageCell>(*chat, text, [](KKMessageCell& bubble) {
+      return static_cast<const ui::Label*>(bubble.messageContentView().get());
+    });
+    return cell != nullptr;
+  })) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(LaunchedApp::isVisible(*cell->messageContentView()));
+  ui::Point link;
+  ASSERT_TRUE(test::pointOfLink(*cell->messageContentView(), &link)) << "the address reads as no link";
+
+  struct Case {
+    const char* what;
+    bool browserTakesIt;
+  };
+  for (const Case& c : {Case{"no browser", false}, Case{"a browser", true}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> handed;
+    ui::Application::shared().setOpenURLHandler([&handed, &c](const std::string& url) {
+      handed.push_back(url);
+      return c.browserTakesIt;
+    });
+    app.tap(link);
+    ui::Application::shared().setOpenURLHandler(nullptr);
+    EXPECT_EQ(handed, (std::vector<std::string>{"http://127.0.0.1:18830/act/talents.html"}));
+    if (c.browserTakesIt) {
+      EXPECT_EQ(app.frontmost(), chat);
+      continue;
+    }
+    auto* page = app.frontmostAs<OtherWebViewController>();
+    ASSERT_NE(page, nullptr) << "the tap opened nothing";
+    EXPECT_EQ(page->urlLink(), "http://127.0.0.1:18830/act/talents.html");
+    EXPECT_TRUE(LaunchedApp::isVisible(*page->m_myWebView()));
+    ASSERT_TRUE(app.pressEscape());
+    ASSERT_EQ(app.frontmost(), chat);
+  }
 }
 
 }  // namespace

@@ -218,6 +218,26 @@ TEST(ScrollViewTest, DragFollowsTheFingerThenDeceleratesWithDelegateCallsInOrder
   EXPECT_FALSE(f.scroll->isDecelerating());
 }
 
+// The same fling at the platform's rate, at half of it (the content stops almost where the finger
+// let go) and at a rate out of range (kept below 1, so the content still stops).
+TEST(ScrollViewTest, ALowerDecelerationRateStopsTheContentSooner) {
+  struct Case {
+    double rate;
+    double reach;  // points past the release for 1 point per millisecond
+  };
+  const double kept = 0.9999 / (1 - 0.9999);
+  for (const Case& c : {Case{ScrollView::kDecelerationRate, 499}, Case{ScrollView::kDecelerationRate / 2, 0.499 / 0.501},
+                        Case{2, kept}}) {
+    SCOPED_TRACE(c.rate);
+    Fixture f({320, 200000});
+    f.scroll->setDecelerationRate(c.rate);
+    f.driver.drag({160, 400}, {160, 200}, 10, 0.2);
+    EXPECT_NEAR(f.recorder.target.y, 200 + c.reach, 0.5);
+    f.driver.wait(3);
+    EXPECT_NEAR(f.scroll->contentOffset().y, 200 + c.reach, 0.5);
+  }
+}
+
 TEST(ScrollViewTest, ReleasedPastTheEdgeBouncesBackAndAStillReleaseStops) {
   {
     SCOPED_TRACE("pulled down from the top");

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CharacterGuideView2.h"
 #include "app/screen/ActivityView.h"
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "base/UserDefaults.h"
 #include "base/RunLoop.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/transport/ChatStream.h"
@@ -148,6 +150,7 @@ void LaunchedApp::start() {
     }
     if (!options_.sessionKnown) servers_->accounts().endSession(home->token);
   }
+  if (options_.characterGuideSeen) base::UserDefaults::standard().setBool(CharacterGuideView2::kHaveUsedKey, true);
   if (options_.beforeLaunch) options_.beforeLaunch(*servers_);
 
   // What the desktop program sets up around the application.

@@ -96,6 +96,9 @@ class LaunchedApp {
     // true: the activity pop-up the first start shows over the tabs is closed, as a person
     // closes it, before the constructor returns; false leaves it up.
     bool closeActivityAtStart = true;
+    // true: the home has seen the one-time guide that a first showing lays over a game-2
+    // character page (the battle records' tags); false leaves it to show.
+    bool characterGuideSeen = true;
     // The launch options the application gets (a push payload, ...).
     base::Json launchOptions = base::Json::object();
     // Runs once the stand-ins are up and the home is signed in, before the program starts: a
