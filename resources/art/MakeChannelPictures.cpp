@@ -1,7 +1,7 @@
 // Draws the pictures of the channel screens into the resources folder: the information button of
 // a channel's top bar (normal and pressed), the publish and follow marks of its bottom bar, the
 // publish panel's picture button, the creation wizard's pictures (conditions, kinds, the
-// nickname notice) and the marks of the like and vote notices. Everything is drawn here from
+// nickname notice), the marks of the like and vote notices and a post's like control. Everything is drawn here from
 // shapes.
 //
 //   zorvi_make_channel_pictures <resources folder>
@@ -218,6 +218,50 @@ void channelArtHeart(const std::string& name) {
   channelArtSave(name, *context);
 }
 
+// A heart filling the rectangle, its point at the bottom.
+ui::Path channelArtHeartPath(const Rect& frame) {
+  const auto at = [&](double x, double y) {
+    return ui::Point{frame.minX() + x / 16.5 * frame.width(), frame.minY() + y / 13 * frame.height()};
+  };
+  ui::Path heart;
+  heart.moveTo(at(8.25, 12.5));
+  heart.curveTo(at(0.3, 4.2), at(2.5, 9.5), at(0.3, 6.8));
+  heart.curveTo(at(8.25, 2.6), at(0.3, 0.2), at(6.2, -0.4));
+  heart.curveTo(at(16.2, 4.2), at(10.3, -0.4), at(16.2, 0.2));
+  heart.curveTo(at(8.25, 12.5), at(16.2, 6.8), at(14, 9.5));
+  heart.close();
+  return heart;
+}
+
+// A post's like control, 22 points square: a heart in a ring. Not liked, the heart is an outline
+// in grey; liked, it is filled in red. The post's health (0 to 4) shows as that many quarters of
+// the ring drawn in the heart's colour from the top; pressed, everything is darker.
+void channelArtLike(const std::string& name, int health, bool liked, bool pressed) {
+  auto context = GraphicsContext::makeImageContext({22, 22}, 2);
+  const double dim = pressed ? 0.75 : 1;
+  const Color mark = liked ? Color::rgb255(235, 80, 100) : Color::rgb255(150, 150, 150);
+  const Color shown = Color::rgb(mark.red * dim, mark.green * dim, mark.blue * dim, 1);
+  context->setLineWidth(1.5);
+  context->setStrokeColor(Color::rgb255(220, 220, 220));
+  context->strokeEllipse(Rect::make(1.5, 1.5, 19, 19));
+  if (health > 0) {
+    constexpr double kTop = -1.5707963267948966;
+    context->setStrokeColor(shown);
+    context->setLineCap(ui::LineCap::Round);
+    context->strokePath(ui::Path::arc({11, 11}, 9.5, kTop, kTop + health * 1.5707963267948966, true));
+  }
+  const ui::Path heart = channelArtHeartPath(Rect::make(6, 7, 10, 8));
+  if (liked) {
+    context->setFillColor(shown);
+    context->fillPath(heart);
+  } else {
+    context->setStrokeColor(shown);
+    context->setLineWidth(1.3);
+    context->strokePath(heart);
+  }
+  channelArtSave(name, *context);
+}
+
 // The vote notice's mark: three blue bars in a rounded square.
 void channelArtVoteMark(const std::string& name) {
   auto context = GraphicsContext::makeImageContext({14, 14}, 2);
@@ -252,5 +296,13 @@ int main(int argc, char** argv) {
   channelArtNicknames("channel-nick1");
   channelArtHeart("praise_notifity_icon");
   channelArtVoteMark("vote_notifity_icon");
+  // A post's like control: not liked ("zan-a", by health "zan-a1" to "zan-a4"; pressed "zan-ab…")
+  // and liked ("zan-b1" to "zan-b4").
+  for (int health = 0; health <= 4; ++health) {
+    const std::string level = health == 0 ? "" : std::to_string(health);
+    channelArtLike("zan-a" + level, health, false, false);
+    channelArtLike("zan-ab" + level, health, false, true);
+    if (health > 0) channelArtLike("zan-b" + level, health, true, false);
+  }
   return 0;
 }

@@ -76,6 +76,10 @@ HttpAnswer boardPage(const std::string& title, const std::string& body) {
 constexpr const char* kGagWallIcon = "demo/channel-icon-gag-wall.png";
 constexpr const char* kBoardIcon = "demo/channel-icon-board.png";
 
+// Who keeps the gag wall and the boards, as every channel has its owner: 频道详情 names them.
+constexpr const char* kGagWallOwner = "10005";
+constexpr const char* kBoardOwner = "10004";
+
 ChannelRequests::NewChannel boardChannel(const std::string& id, const std::string& gameId) {
   ChannelRequests::NewChannel board;
   board.id = id;
@@ -87,6 +91,8 @@ ChannelRequests::NewChannel boardChannel(const std::string& id, const std::strin
   board.icon = kBoardIcon;
   board.memberNickName = "魔女";
   board.comparison = "位";
+  board.owner = kBoardOwner;
+  board.tags = {"照片", "女玩家"};
   return board;
 }
 
@@ -495,6 +501,17 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
       work.run("UPDATE channels SET icon = ? WHERE id IN ('cg1050', 'cg1051') AND icon = ''", {kBoardIcon});
       work.run("UPDATE channels SET comparison = '位' WHERE (id = '-3' AND comparison = '吐槽')"
                " OR (id = 'cg1050' AND comparison = '照片')");
+      // They also had no owner and no tags.
+      work.run("UPDATE channels SET owner = ? WHERE id = '-3' AND owner = ''", {kGagWallOwner});
+      work.run("UPDATE channels SET owner = ? WHERE id IN ('cg1050', 'cg1051') AND owner = ''", {kBoardOwner});
+      const std::pair<const char*, std::vector<const char*>> tags[] = {
+          {"-3", {"坑队友", "吐槽"}}, {"cg1050", {"照片", "女玩家"}}, {"cg1051", {"照片", "女玩家"}}};
+      for (const auto& [channel, names] : tags) {
+        if (work.text("SELECT id FROM channels WHERE id = ?", {channel}).empty()) continue;
+        if (!work.text("SELECT tag FROM channel_tags WHERE channel_id = ? LIMIT 1", {channel}).empty()) continue;
+        for (size_t i = 0; i < names.size(); ++i)
+          work.run("INSERT INTO channel_tags VALUES (?, ?, ?)", {channel, static_cast<int64_t>(i), names[i]});
+      }
       return true;
     });
     seedGagWallOnce();
@@ -512,6 +529,8 @@ void BoardRequests::seedOnce(ChannelRequests& channels, const std::filesystem::p
   gagWall.memberNickName = "吐槽君";
   // The title reads the count, this measure word and the members' name: "3位吐槽君".
   gagWall.comparison = "位";
+  gagWall.owner = kGagWallOwner;
+  gagWall.tags = {"坑队友", "吐槽"};
   channels.addChannel(gagWall);
   channels.addChannel(boardChannel("cg1050", "2"));
   seedBoardChannelsOnce(channels);

@@ -81,8 +81,10 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
   const int wins = dice.roll(120, 480);
   const int base = dice.roll(900, 1400);
   const int winrate = dice.roll(44, 62);
+  // One tier for the character: the head of his page and the centre of his charts tell it alike.
+  const std::string tier = kTiers[dice.roll(0, 4)];
   const base::Json characterBase = {
-      {"characterName", name}, {"realm", realm}, {"tier", kTiers[dice.roll(0, 4)]},
+      {"characterName", name}, {"realm", realm}, {"tier", tier},
       {"img", ""}, {"level", "30"}, {"winPoint", std::to_string(dice.roll(0, 99))},
       // The combat power and its parts: the base score and the bonus points of the win rate and
       // of the wins, which add up to it.
@@ -133,7 +135,7 @@ base::Json charactersMadeRecords(const std::string& characterId, const std::stri
       {"Normal", share(normal)},
       {"Dominate", share(dominate)},
       {"UnNormal", share(100 - normal - dominate)},
-      {"rank", kTiers[dice.roll(0, 4)]},
+      {"rank", tier},
       {"skilledHero", heroes},
       {"skilledPostion", positions}};
   return {{"base", characterBase},

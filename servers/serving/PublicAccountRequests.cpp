@@ -522,11 +522,22 @@ std::optional<HttpAnswer> PublicAccountRequests::page(const HttpRequestRecord& r
             "\" onclick=\"location.href=" + ArticlePage::escaped(ArticlePage::scriptString("pmqprotocol:" + picture)) +
             "\">";
   body += "<p>" + ArticlePage::escaped(FieldReader::text(rows[0][3])) + "</p>";
-  body += "<a href=\"objc://onProfielClick\">公众号详情</a>"
-          "<a id=\"subscribe\" href=\"objc://onDyortClick/state=0\">订阅公众号</a><p id=\"note\"></p>";
-  // The reader is subscribed first; only then does the page tell the program, which says so.
   const auto query = pageQueryOfPath(record.path);
   const std::string token = query && query->count("token") ? query->at("token") : std::string();
+  // A reader already subscribed to the article's account is told so, and offered no subscription.
+  const auto reader = accounts_.userOfToken(token);
+  bool subscribed = false;
+  if (reader) {
+    store_.read([&](ServingStore::Work& work) {
+      subscribed = !work.rows("SELECT 1 FROM public_subscriptions WHERE userid = ? AND account_id = ?",
+                              {*reader, FieldReader::text(rows[0][4])})
+                        .empty();
+    });
+  }
+  body += "<a href=\"objc://onProfielClick\">公众号详情</a>";
+  if (subscribed) return ArticlePage::document(head, body + "<span id=\"subscribed\" style=\"color:#999\">已订阅</span>");
+  body += "<a id=\"subscribe\" href=\"objc://onDyortClick/state=0\">订阅公众号</a><p id=\"note\"></p>";
+  // The reader is subscribed first; only then does the page tell the program, which says so.
   body += "<script>var token=" + ArticlePage::scriptString(token) + ";var infoId=" + ArticlePage::scriptString(*id) +
           ";function note(){document.getElementById('note').textContent='订阅失败，请稍后再试';}"
           "document.getElementById('subscribe').onclick=function(){"

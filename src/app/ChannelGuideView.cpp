@@ -1,6 +1,8 @@
 #include "app/ChannelGuideView.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"
@@ -70,10 +72,28 @@ ChannelGuideView::ChannelGuideView(const ui::Rect& frame) : ui::View(frame) {
   picture_->addSubview(okButton_);
 
   ui::View::animate(kFadeDuration, [this] { setAlpha(1.0); });
+  openGuides().push_back(this);
 }
+
+std::vector<ChannelGuideView*>& ChannelGuideView::openGuides() {
+  static std::vector<ChannelGuideView*> guides;
+  return guides;
+}
+
+ChannelGuideView::~ChannelGuideView() { std::erase(openGuides(), this); }
 
 void ChannelGuideView::ooooo(ui::Control*) {
   base::UserDefaults::standard().setBool(kGuideChannelKey, true);
+  // Every channel list laid its own guide over itself when it was made: once one is closed, the
+  // others, under screens not shown now, go too.
+  const std::vector<ChannelGuideView*> open = openGuides();
+  for (ChannelGuideView* guide : open)
+    if (guide != this) guide->fadeOut();
+  fadeOut();
+}
+
+void ChannelGuideView::fadeOut() {
+  std::erase(openGuides(), this);
   std::weak_ptr<ui::View> weak = shared_from_this();
   ui::View::animate(
       kFadeDuration, [this] { setAlpha(0); },

@@ -1,9 +1,11 @@
 #pragma once
 // The one-time overlay of the channels tab: a picture over a dimmed screen, closed only by its
-// "确定" button (or a back key, which does the same), which remembers it for the device.
+// "确定" button (or a back key, which does the same), which remembers it for the device and
+// closes the guide of every other channel list with it.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/BackDismissible.h"
 #include "ui/View.h"
@@ -25,6 +27,7 @@ class ChannelGuideView : public ui::View, public ui::BackDismissible {
   static ui::Size pictureSize();
 
   explicit ChannelGuideView(const ui::Rect& frame);
+  ~ChannelGuideView() override;
 
   // The "确定" button: remembers the overlay and fades it out of its superview.
   void ooooo(ui::Control* sender);
@@ -37,6 +40,11 @@ class ChannelGuideView : public ui::View, public ui::BackDismissible {
   const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
 
  private:
+  // The guides made and not closed yet (main thread only).
+  static std::vector<ChannelGuideView*>& openGuides();
+  // Fades out of its superview.
+  void fadeOut();
+
   std::shared_ptr<ui::ImageView> picture_;
   std::shared_ptr<ui::Button> okButton_;
 };

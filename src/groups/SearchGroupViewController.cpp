@@ -8,6 +8,7 @@
 #include "groups/NewGroupCell.h"
 #include "net/RequestForResultManager.h"
 #include "ui/AlertView.h"
+#include "ui/LoadMoreFooterView.h"
 #include "ui/Color.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -147,6 +148,9 @@ void SearchGroupViewController::applyAnswer(const base::Json& content) {
   if (hud) hud->hide(true);
   endRefershing();
   if (!content.is_array()) return;
+  // The footer offers more only while the last page came full: a shorter one was the end.
+  if (auto* footer = dynamic_cast<ui::LoadMoreFooterView*>(tableView_->tableFooterView().get()))
+    footer->setNoMoreData(static_cast<int64_t>(content.size()) < kPageSize);
   if (!content.empty()) {
     if (offset_ == 0) groupList_ = base::Json::array();
     for (const auto& group : content) groupList_.push_back(group);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/GameCommon.h"
 #include "base/Queue.h"
 #include "media/HandleImage.h"
 #include "media/PhotoAlbumCell.h"
@@ -17,6 +18,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionViewFlowLayout.h"
 #include "ui/Color.h"
+#include "ui/Font.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -58,7 +60,7 @@ void PhotoPickerController::viewDidLoad() {
   layout->setItemSize({itemSide(), itemSide()});
   layout->setMinimumInteritemSpacing(1);
   layout->setMinimumLineSpacing(1);
-  cvPhotoList_ = std::make_shared<ui::CollectionView>(ui::Rect::make(0, 0, W, H), layout);
+  cvPhotoList_ = std::make_shared<ui::CollectionView>(ui::Rect::make(0, kTopBarHeight, W, H - kTopBarHeight), layout);
   cvPhotoList_->setBackgroundColor(ui::Color::whiteColor());
   cvPhotoList_->registerCellClass(PhotoPickerCell::kIdentifier, [] { return std::make_shared<PhotoPickerCell>(); });
   cvPhotoList_->setDataSource(this);
@@ -109,10 +111,13 @@ void PhotoPickerController::viewDidLoad() {
     view()->addSubview(button);
     return button;
   };
-  btUp_ = makeRound("up", 10);
+  btUp_ = makeRound("up", kTopBarHeight + 10);
   btUp_->addTarget([self](ui::Control&) { self->onUp(); }, ui::ControlEvents::TouchUpInside);
   btDown_ = makeRound("down", H - 100);
   btDown_->addTarget([self](ui::Control&) { self->onDown(); }, ui::ControlEvents::TouchUpInside);
+
+  // The top bar: where the picker is, and the way back out of it.
+  initTopBar();
 
   // 7. The album list waits behind the bottom bar.
   tvAlbumList_->setFrame(ui::Rect::make(0, vBottomMenu_->frame().origin.y, W, H));
@@ -128,6 +133,28 @@ void PhotoPickerController::viewDidLoad() {
       this, ui::Application::kDidBecomeActiveNotification, nullptr, [weak](const base::Notification&) {
         if (auto picker = std::static_pointer_cast<PhotoPickerController>(weak.lock())) picker->readAlbumList();
       });
+}
+
+void PhotoPickerController::initTopBar() {
+  const double W = ui::Screen::main().size().width;
+  const base::Json character = GameCommon::getDefaultsInfo(GameCommon::selectedCharacterKey());
+  vTopBar_ = std::make_shared<ui::View>(ui::Rect::make(0, 0, W, kTopBarHeight));
+  vTopBar_->setBackgroundColor(GameCommon::getGameTheamColor(GameCommon::fieldText(character, "gameid"), 1));
+  lbTitle_ = std::make_shared<ui::Label>(ui::Rect::make(50, kTopBarHeight - 44, W - 100, 44));
+  lbTitle_->setTextColor(ui::Color::whiteColor());
+  lbTitle_->setBackgroundColor(ui::Color::clear());
+  lbTitle_->setTextAlignment(ui::TextAlignment::Center);
+  lbTitle_->setFont(ui::Font::boldSystemFont(20));
+  lbTitle_->setText(kTitle);
+  vTopBar_->addSubview(lbTitle_);
+  btBack_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, ui::Rect::make(0, kTopBarHeight - 44, 40, 44));
+  btBack_->setImage(ui::Image::named("backButton"), ui::ControlState::Normal);
+  btBack_->setImage(ui::Image::named("backButton_click"), ui::ControlState::Highlighted);
+  btBack_->setBackgroundColor(ui::Color::clear());
+  auto* self = this;
+  btBack_->addTarget([self](ui::Control&) { self->navigateBack(); }, ui::ControlEvents::TouchUpInside);
+  vTopBar_->addSubview(btBack_);
+  view()->addSubview(vTopBar_);
 }
 
 void PhotoPickerController::initBottomMenu() {
@@ -365,7 +392,12 @@ void PhotoPickerController::onSelectPhoto() {
 }
 
 void PhotoPickerController::onCancel() {
-  if (auto delegate = delegate_.lock()) delegate->didCancelPhotoPickerController();
+  if (auto delegate = delegate_.lock()) {
+    delegate->didCancelPhotoPickerController();
+    return;
+  }
+  // No one is left to take the picker away (its opener went): it goes by itself.
+  if (ui::ViewController* presenting = presentingViewController()) presenting->dismissViewController(true);
 }
 
 void PhotoPickerController::navigateBack() {

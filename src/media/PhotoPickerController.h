@@ -35,6 +35,8 @@ class PhotoPickerController : public ui::ViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate {
  public:
+  static constexpr double kTopBarHeight = 64;
+  static constexpr const char* kTitle = "相册";
   static constexpr double kBottomMenuHeight = 50;
   static constexpr double kAlbumRowHeight = 50;
   static constexpr double kAlbumListMostHeight = 200;
@@ -75,6 +77,8 @@ class PhotoPickerController : public ui::ViewController,
   const std::shared_ptr<ui::Button>& btCancle() const { return btCancle_; }
   const std::shared_ptr<ui::ImageView>& ivLine1() const { return ivLine1_; }
   const std::shared_ptr<ui::ImageView>& ivLine2() const { return ivLine2_; }
+  const std::shared_ptr<ui::Label>& lbTitle() const { return lbTitle_; }
+  const std::shared_ptr<ui::Button>& btBack() const { return btBack_; }
   const std::shared_ptr<ui::Button>& btUp() const { return btUp_; }
   const std::shared_ptr<ui::Button>& btDown() const { return btDown_; }
   const std::shared_ptr<ui::ProgressHUD>& hud() const { return hud_; }
@@ -109,6 +113,7 @@ class PhotoPickerController : public ui::ViewController,
 
  private:
   void initBottomMenu();
+  void initTopBar();
   void updateCounter();
   void showMenu(bool show);
   void updateScrollButtons(bool animated);
@@ -132,6 +137,9 @@ class PhotoPickerController : public ui::ViewController,
   std::shared_ptr<ui::ImageView> ivShowMark_;
   std::shared_ptr<ui::Button> btOK_;
   std::shared_ptr<ui::Button> btCancle_;
+  std::shared_ptr<ui::View> vTopBar_;
+  std::shared_ptr<ui::Label> lbTitle_;
+  std::shared_ptr<ui::Button> btBack_;
   std::shared_ptr<ui::ImageView> ivLine1_;
   std::shared_ptr<ui::ImageView> ivLine2_;
   std::shared_ptr<ui::Button> btUp_;

@@ -348,6 +348,7 @@ void FindPasswordViewController::newPassButtonOKClick(ui::Control*) {
         if (!self) return;
         self->hud->hide(true);
         self->showMessageWindowWithContent("修改成功", 0);
+        if (self->passwordReset_) self->passwordReset_(self->m_phoneNumText_->text(), self->select_countrie_);
         if (auto* navigation = self->navigationController()) navigation->popViewController(true);
       },
       [weak](const io::HttpOperationRef&, const base::Json& error) {

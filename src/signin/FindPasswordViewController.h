@@ -4,6 +4,7 @@
 // ("138" sets it). No session exists yet: every envelope is built here without a token.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,11 @@ class FindPasswordViewController : public BaseViewController,
   // The chosen country's code, "+86" when none was chosen or its code is empty.
   std::string areaCode() const;
 
+  // Runs once the new password is set, before the screen closes, with the number it was set for
+  // and the country chosen (empty when none was): the sign-in screen beneath takes them in.
+  using PasswordReset = std::function<void(const std::string& phone, const base::Json& countrie)>;
+  void setPasswordReset(PasswordReset reset) { passwordReset_ = std::move(reset); }
+
   const std::shared_ptr<ui::ScrollView>& m_phoneNumView() const { return m_phoneNumView_; }
   const std::shared_ptr<ui::ScrollView>& m_verCodeView() const { return m_verCodeView_; }
   const std::shared_ptr<ui::ScrollView>& m_newPasswordView() const { return m_newPasswordView_; }
@@ -92,4 +98,5 @@ class FindPasswordViewController : public BaseViewController,
   std::shared_ptr<ui::Button> phoneNextButton_;
   std::shared_ptr<ui::Button> vercodeNextButton_;
   std::shared_ptr<ui::Button> newPassButton_;
+  PasswordReset passwordReset_;
 };

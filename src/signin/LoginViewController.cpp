@@ -320,6 +320,16 @@ void LoginViewController::clickedButtonAtIndex(ui::ActionSheet& sheet, int64_t b
   auto find = std::make_shared<FindPasswordViewController>();
   find->setHidesBottomBarWhenPushed(true);
   find->viewType = 1;
+  // The password typed before was the forgotten one: after a reset the screen offers the number
+  // it was reset for and waits for the new password.
+  auto weak = weakLogin();
+  find->setPasswordReset([weak](const std::string& phone, const base::Json& countrie) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->setCountries(countrie.is_object() && !countrie.empty() ? countrie : defaultCountry());
+    self->phoneTextField_->setText(phone);
+    self->passwordTextField_->setText("");
+  });
   if (auto* navigation = navigationController()) navigation->pushViewController(find, true);
 }
 

@@ -56,6 +56,23 @@ CommentCell* shownComment(LaunchedApp& app, const std::string& line) {
   return nullptr;
 }
 
+// The wall's 频道详情, opened from its top bar, names who keeps it and its tags.
+TEST(GagWallLaunchedTest, ItsInformationNamesItsOwnerAndItsTags) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  ASSERT_NE(openGagWall(app), nullptr);
+  auto* wall = app.frontmostAs<ZVGagWallController>();
+  ASSERT_NE(wall, nullptr);
+  ASSERT_TRUE(app.tap(*wall->infoButton()));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("频主"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("老K")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("#坑队友 #吐槽")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
 // 夜雨 taps 晨风's comment under 北辰's post about her: the input comes up, asking her reply to
 // 晨风, and what she sends is a reply to that comment on the wall.
 TEST(GagWallLaunchedTest, TappingAnotherUsersCommentOpensTheInputForAReplyToIt) {

@@ -108,6 +108,43 @@ TEST(ChannelsLaunchedTest, EscapeClosesTheChannelGuideAsItsButtonDoes) {
   base::UserDefaults::standard().removeObjectForKey(ChannelGuideView::kGuideChannelKey);
 }
 
+// 夜雨 closes the channel guide over 交朋友 → 聊游戏: the channels tab, whose list was made with a
+// guide of its own, shows none afterwards.
+TEST(ChannelsLaunchedTest, AGuideClosedOverTheBoardsChannelsDoesNotComeAgainOnTheChannelsTab) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  auto shownGuides = [&] {
+    std::vector<ChannelGuideView*> found;
+    collect(app.window(), found);
+    return std::count_if(found.begin(), found.end(), [](ChannelGuideView* guide) { return LaunchedApp::isVisible(*guide); });
+  };
+  ASSERT_TRUE(app.selectTab(1));
+  // The row comes once the games' list says game 2 has teams.
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("聊游戏"); }));
+  ASSERT_TRUE(app.tapText("聊游戏"));
+  ASSERT_NE(app.frontmostAs<SearchTeamViewController>(), nullptr);
+  ASSERT_EQ(shownGuides(), 1) << "no guide over the channels' first showing";
+  ASSERT_TRUE(app.tapText("确定"));
+  app.wait(ChannelGuideView::kFadeDuration + 0.05);
+  ASSERT_EQ(shownGuides(), 0);
+  ASSERT_TRUE(app.pressEscape());
+
+  ASSERT_TRUE(app.selectTab(0));
+  app.tap(ui::Point{40, 42});
+  if (LaunchedApp::showsText("夜雨星辰")) ASSERT_TRUE(app.tapText("夜雨星辰"));
+  ASSERT_NE(app.frontmostAs<ChannelListViewController>(), nullptr);
+  app.wait(ChannelGuideView::kFadeDuration + 0.05);
+  EXPECT_EQ(shownGuides(), 0) << "the guide comes again on the channels tab";
+  // Nor is one left laid over a list out of sight, to show when that list does.
+  std::vector<ChannelGuideView*> left;
+  collect(app.window(), left);
+  EXPECT_TRUE(left.empty()) << left.size() << " guides are left in the window";
+  base::UserDefaults::standard().removeObjectForKey(ChannelGuideView::kGuideChannelKey);
+}
+
 // The followed-channels row shows the icon of a channel 晨风 follows, not the grey placeholder.
 TEST(ChannelsLaunchedTest, TheFollowedChannelsRowShowsAChannelsIcon) {
   LaunchedApp app;

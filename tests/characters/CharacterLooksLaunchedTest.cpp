@@ -182,6 +182,29 @@ TEST(CharacterLooksLaunched, TheCombatPowerFormulaAddsUpToTheShownPower) {
       << figures[0] << " + " << figures[1] << " + " << figures[2] << " = " << figures[3];
 }
 
+// 夜雨星辰's tier is one: the centre of 状态评估's pies (当前实力预估) tells the tier her page's
+// head shows.
+TEST(CharacterLooksLaunched, TheChartsCentreTierIsTheTierOfThePagesHead) {
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
+  ASSERT_NE(tab, nullptr);
+  ZVLOLCharacterView& page = *tab->lolView();
+  auto head = std::dynamic_pointer_cast<HeadTableViewCell>(page.Tableview->cellForRow({0, 0}));
+  ASSERT_NE(head, nullptr);
+  const std::string medal = head->MedalLabel->text();
+  const std::string tier = medal.substr(0, medal.find(" ("));
+  ASSERT_FALSE(tier.empty()) << medal;
+  ASSERT_NE(page.vosegment, nullptr);
+  const ui::Rect segments = inWindow(*page.vosegment);
+  app.tap({segments.minX() + segments.width() * 3 / 4, segments.midY()});
+  ASSERT_TRUE(app.waitUntil([&] { return page.m_pieChartCell != nullptr; })) << "the charts did not load";
+  page.Tableview->scrollToRow({1, 0}, ui::TableViewScrollPosition::Top, false);
+  app.settle();
+  const ui::Label& centre = *page.m_pieChartCell->Pieview->DanLabel;
+  ASSERT_TRUE(LaunchedApp::isVisible(centre));
+  EXPECT_EQ(centre.text(), tier) << "the head shows " << medal;
+}
+
 // The question marks of the three charts of 状态评估 open their help bubbles, each bubble on top
 // and its sentence whole in its label, over as many lines as it takes (none cut off with "…").
 TEST(CharacterLooksLaunched, EachChartsHelpBubbleShowsItsWholeSentence) {

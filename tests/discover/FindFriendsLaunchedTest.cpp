@@ -31,6 +31,7 @@
 #include "support/app/OtherUser.h"
 #include "support/ViewsOfKind.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -65,6 +66,34 @@ TEST(FindFriendsLaunchedTest, FollowingEveryRecommendationLeavesANoteAndNoLiveBu
   EXPECT_FALSE(LaunchedApp::isVisible(*screen->chooseAllButton())) << "全不选 over an empty list";
   EXPECT_FALSE(screen->m_button()->isEnabled()) << "关注 looks live with nobody ticked";
   EXPECT_TRUE(LaunchedApp::showsText("关注"));
+}
+
+// 晨风 unticks one recommended player and follows the others: the one left shows unticked, and
+// the header button offers to tick everyone (a tap ticks him), not to untick nobody.
+TEST(FindFriendsLaunchedTest, AfterAFollowTheHeaderTicksThoseLeft) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(test::showRecommendationsRow(app)) << "no recommendation arrived";
+  ASSERT_TRUE(app.tapText("推荐好友"));
+  auto* screen = app.frontmostAs<NewFriendRecommendViewController>();
+  ASSERT_NE(screen, nullptr);
+  const size_t count = screen->m_dataArray().size();
+  ASSERT_GT(count, 1u) << "the demo world recommends one player only";
+  EXPECT_EQ(screen->chooseAllButton()->currentImage(), ui::Image::named("choose_no_normal"));
+  auto first = std::dynamic_pointer_cast<NewRecommendCell>(screen->m_myTableView()->cellForRow({0, 0}));
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(app.tap(*first->chooseImg));
+  ASSERT_TRUE(app.tapText("关注(" + std::to_string(count - 1) + ")"));
+  app.settle();
+  ASSERT_EQ(screen->m_dataArray().size(), 1u);
+  EXPECT_TRUE(LaunchedApp::showsText("关注"));
+  EXPECT_EQ(screen->chooseAllButton()->currentImage(), ui::Image::named("choose_all_normal"))
+      << "the header still offers to untick with nobody ticked";
+
+  ASSERT_TRUE(app.tap(*screen->chooseAllButton()));
+  EXPECT_TRUE(LaunchedApp::showsText("关注(1)")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(screen->chooseAllButton()->currentImage(), ui::Image::named("choose_no_normal"));
 }
 
 // 晨风 looks 夜雨 up by her nickname while she is signed in, some minutes after her position came:

@@ -162,6 +162,45 @@ TEST(GroupPagesLaunchedTest, EachKindOfTheBrowserShowsItsGroupsOrSaysThereAreNon
   }
 }
 
+// The footer under a group search offers more only while the last page came full: one group
+// found says there is no more, as the user search does; twenty-five found offer the next page
+// and, once it came, say there is no more.
+TEST(GroupPagesLaunchedTest, AGroupSearchsFooterOffersMoreOnlyAfterAFullPage) {
+  LaunchedApp::Options options;
+  options.beforeLaunch = [](serving::StandInServers& servers) {
+    for (int i = 0; i < 25; ++i) {
+      ASSERT_TRUE(servers.groups().save(std::to_string(900 + i), "练习赛" + std::to_string(i) + "群", "10005",
+                                        base::Json{{"gameid", "1"}, {"groupType", "4"}}));
+    }
+  };
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  const auto search = [&](const std::string& text) -> SearchGroupViewController* {
+    if (!app.tapText("搜索群名或群号") || !app.type(text) || !app.pressReturn()) return nullptr;
+    auto* page = app.frontmostAs<SearchGroupViewController>();
+    if (page == nullptr || !app.waitUntil([&] { return !page->groupList().empty(); })) return nullptr;
+    return page;
+  };
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("群组"));
+
+  auto* one = search(kOwnGroup);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->groupList().size(), 1u);
+  EXPECT_TRUE(LaunchedApp::showsText("没有更多了")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText("上拉加载更多"));
+  ASSERT_TRUE(app.pressEscape());
+
+  auto* many = search("练习赛");
+  ASSERT_NE(many, nullptr);
+  ASSERT_EQ(many->groupList().size(), 20u);
+  const auto& table = *many->tableView();
+  ASSERT_TRUE(app.wheel({table.frame().midX(), table.frame().midY()}, 0, table.contentSize().height));
+  ASSERT_TRUE(app.waitUntil([&] { return many->groupList().size() == 25u; })) << "the next page never came";
+  app.wheel({table.frame().midX(), table.frame().midY()}, 0, table.contentSize().height);
+  EXPECT_TRUE(LaunchedApp::showsText("没有更多了")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
 // How the server answers the message setting.
 enum class Server { Takes, Refuses };
 

@@ -192,6 +192,39 @@ TEST_F(PhotoPickerLaunchedTest, TheBackKeyClosesTheAlbumListBeforeThePicker) {
   EXPECT_EQ(app.frontmostAs<KKChatController>(), chat);
 }
 
+// The picker says what it is at its top, below which its grid begins, and its back button leaves
+// it, as the back key does, back to the screen that opened it.
+TEST_F(PhotoPickerLaunchedTest, ItsTopBarNamesItAndItsBackButtonLeavesIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3) && app.tapText("北辰"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  const struct {
+    const char* name;
+    bool byKey;
+  } ways[] = {{"the back button", false}, {"the back key", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_TRUE(app.tap(*chat->kkChatAddButton) && app.tapText("相册"));
+    auto* picker = app.frontmostAs<PhotoPickerController>();
+    ASSERT_NE(picker, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    const auto keep = picker->shared_from_this();
+    EXPECT_TRUE(LaunchedApp::showsText(PhotoPickerController::kTitle))
+        << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    ASSERT_TRUE(LaunchedApp::isVisible(*picker->btBack()));
+    EXPECT_GE(inWindow(*picker->cvPhotoList()).minY(), inWindow(*picker->lbTitle()).maxY())
+        << "the grid starts under the title";
+    if (way.byKey) {
+      ASSERT_TRUE(app.pressEscape());
+    } else {
+      ASSERT_TRUE(app.tap(*picker->btBack()));
+    }
+    EXPECT_EQ(app.frontmostAs<PhotoPickerController>(), nullptr) << "the picker stayed";
+    EXPECT_EQ(app.frontmost(), chat);
+  }
+}
+
 }  // namespace
 
 }  // namespace photo_picker_launched_test

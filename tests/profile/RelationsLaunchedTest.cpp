@@ -172,6 +172,33 @@ TEST(RelationsLaunchedTest, VisitorsShowTheirAgeHereAndOnTheirPage) {
   EXPECT_EQ(header->m_ageLabel->text(), age);
 }
 
+// 晨风 follows 风铃 from her page, opened from his visitors: the page goes back to the visitors and
+// says what became of the follow there, before the word fades.
+TEST(RelationsLaunchedTest, AFollowFromAVisitorsPageSaysSoOnTheVisitorsList) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(app.tap(*menu->visitorsTb));
+  auto* visitors = app.frontmostAs<VisitorsRecordController>();
+  ASSERT_NE(visitors, nullptr);
+  app.settle();
+  VisitorsRecordCell* bell = nullptr;
+  std::vector<VisitorsRecordCell*> rows;
+  collect(*visitors->view(), rows);
+  for (auto* row : rows)
+    if (row->nickNameLabel->text() == "风铃") bell = row;
+  ASSERT_NE(bell, nullptr);
+  ASSERT_TRUE(app.tap(*bell));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  const std::string button = LaunchedApp::showsText("添加好友") ? "添加好友" : "添加关注";
+  ASSERT_TRUE(app.tapText(button)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == visitors; })) << "the page did not go back";
+  EXPECT_TRUE(LaunchedApp::showsText("添加成功")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
 // 晨风 opens the page of his friend 夜雨 from his friends list while she is signed in: the page
 // tells how far she is and that she is active now, not "隐身".
 TEST(RelationsLaunchedTest, AFriendsPageSaysHowFarAndHowLongAgo) {

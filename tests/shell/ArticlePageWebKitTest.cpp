@@ -130,6 +130,31 @@ TEST_F(ArticlePageWebKitTest, ThePagesSubscribeLinkSubscribesBeforeTheDetailScre
       << "the detail screen shows " << detail->dingyueButton()->titleForState(ui::ControlState::Normal).value_or("");
 }
 
+// A reader already subscribed to the account reads one of its articles: the page says he is and
+// offers no 订阅公众号.
+TEST_F(ArticlePageWebKitTest, AnArticleOfAnAccountSubscribedToOffersNoSubscription) {
+  servers_->store().write([&](serving::ServingStore::Work& work) {
+    work.run("INSERT OR IGNORE INTO public_subscriptions (userid, account_id, info_state) VALUES (?, ?, '0')",
+             {kReader, kAccount});
+    return true;
+  });
+  navigation_ = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+  window_->screen->addSubview(navigation_->view());
+  auto page = std::make_shared<RSSChannelDetailsViewController>();
+  page->setDetailMsgId(kArticle);
+  navigation_->pushViewController(page, false);
+  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] {
+    return page->contentWebView() && !page->contentWebView()->isLoading() &&
+           page->contentWebView()->request().url.find(kArticle) != std::string::npos;
+  })) << "the article's page never loaded";
+  EXPECT_EQ(roundTrip(*page->contentWebView(),
+                      "(function(){var links=document.getElementsByTagName('a'),texts=[];"
+                      "for(var i=0;i<links.length;i++)texts.push(links[i].textContent);"
+                      "var note=document.getElementById('subscribed');"
+                      "return texts.join('|')+'/'+(note?note.textContent:'');})()"),
+            "公众号详情/已订阅");
+}
+
 }  // namespace
 
 }  // namespace article_page_web_kit_test

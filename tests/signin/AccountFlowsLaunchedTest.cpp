@@ -161,6 +161,47 @@ TEST(AccountFlowsLaunchedTest, ANewPasswordSetWithTheSmsCodeSignsInAndTheOldOneN
   EXPECT_TRUE(app.signInThroughTheScreens(renewed));
 }
 
+// A user who typed another number and a wrong password, then recovered his password from the
+// sign-in screen, comes back to it with the number he recovered and no password: the forgotten
+// one would only be refused again.
+TEST(AccountFlowsLaunchedTest, ARecoveryLeavesTheRecoveredNumberAndNoPasswordOnTheSignInScreen) {
+  SignedOutLaunch launch;
+  LaunchedApp app(launch.options());
+  ASSERT_TRUE(app.launched());
+  const test::DemoUser& user = app.user();
+  auto* login = openSignIn(app);
+  ASSERT_NE(login, nullptr);
+  ASSERT_TRUE(retype(app, *login->phoneTextField(), test::demoUserB().phone));
+  ASSERT_TRUE(retype(app, *login->passwordTextField(), "forgotten"));
+  ASSERT_TRUE(app.tapText("找回密码"));
+  ASSERT_TRUE(app.tapText("通过手机号找回密码"));
+  auto* find = app.frontmostAs<FindPasswordViewController>();
+  ASSERT_NE(find, nullptr);
+  ASSERT_TRUE(retype(app, *find->m_phoneNumText(), user.phone));
+  ASSERT_TRUE(app.tap(*find->phoneNextButton()));
+  ASSERT_FALSE(launch.lastCode.empty()) << "no SMS code was sent; on screen: " << onScreen();
+  ASSERT_TRUE(retype(app, *find->m_verCodeText(), launch.lastCode));
+  ASSERT_TRUE(app.tap(*find->vercodeNextButton()));
+  ASSERT_FALSE(find->m_newPasswordView()->isHidden()) << "on screen: " << onScreen();
+  const std::string fresh = "neu-" + user.password;
+  ASSERT_TRUE(retype(app, *find->m_newPassText_one(), fresh));
+  ASSERT_TRUE(retype(app, *find->m_newPassText_two(), fresh));
+  ASSERT_TRUE(app.tap(*find->newPassButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<LoginViewController>() == login; }))
+      << "recovery did not end back on the sign-in screen; on screen: " << onScreen();
+
+  EXPECT_EQ(login->phoneTextField()->text(), user.phone);
+  EXPECT_EQ(login->passwordTextField()->text(), "");
+  EXPECT_TRUE(LaunchedApp::showsText("中国(+86)"));
+  app.wait(1.5);
+  ASSERT_TRUE(app.tap(*login->passwordTextField()));
+  ASSERT_TRUE(app.type(fresh));
+  ASSERT_TRUE(app.tapText("登 录"));
+  EXPECT_TRUE(app.waitUntil([&] { return app.frontmostAs<LoginViewController>() == nullptr; }))
+      << "on screen: " << onScreen();
+  EXPECT_EQ(base::UserDefaults::standard().stringForKey("MyUserId").value_or(""), user.userId);
+}
+
 // A user who signs in again on a device he used before keeps his whole record there: the counts
 // and games his user page gives, which decide what his screens let him do (晨风's 2012 fans let
 // him make a fan group).

@@ -181,7 +181,17 @@ void NewFriendRecommendViewController::showState() {
     m_button_->setEnabled(ticked);
     m_button_->setAlpha(ticked ? 1.0 : 0.4);
   }
-  if (chooseAllButton_) chooseAllButton_->setHidden(m_dataArray_.empty());
+  if (chooseAllButton_) {
+    chooseAllButton_->setHidden(m_dataArray_.empty());
+    // The header offers what its tap does: nobody ticked, it ticks everyone; everyone ticked, it
+    // unticks them (a list ticked in part keeps the offer it had).
+    const size_t tickedCount = addMemArray_.size() - 1;
+    if (!m_dataArray_.empty() && (tickedCount == 0 || tickedCount == m_dataArray_.size())) {
+      isChoose_ = tickedCount != 0;
+      chooseAllButton_->setImage(ui::Image::named(isChoose_ ? "choose_no_normal" : "choose_all_normal"),
+                                 ui::ControlState::Normal);
+    }
+  }
   if (emptyLabel_) emptyLabel_->setHidden(!m_dataArray_.empty());
 }
 
