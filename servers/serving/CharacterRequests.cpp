@@ -309,6 +309,15 @@ bool CharacterRequests::moveTo(const std::string& characterId, const std::string
     for (const auto& held : from->characters)
       if (FieldReader::integerField(held, "id") != characterId) kept.push_back(held);
     if (!accounts_.setCharacters(holder, kept)) return false;
+    // The character's titles go with it: its former holder shows them no more, and the new one
+    // has them to show when he chooses.
+    store_.write([&](ServingStore::Work& work) {
+      work.run("UPDATE OR REPLACE character_titles SET user_id = ?2, hide = '1', "
+               "record = json_set(record, '$.userid', ?2, '$.hide', '1') "
+               "WHERE user_id = ?1 AND json_extract(record, '$.characterid') = ?3",
+               {holder, userId, characterId});
+      return true;
+    });
   }
   base::Json characters = account->characters.is_array() ? account->characters : base::Json::array();
   // Kept with its portrait and figure, as every list of the account's characters shows them.

@@ -265,9 +265,13 @@ base::Json DiscoverRequests::nearby(const AppRequest& request, const std::string
   return RequestTable::ok(rows);
 }
 
-base::Json DiscoverRequests::nearbyReminder(const std::string& userId) {
-  // As many as the nearby list (no city, either gender) shows him, page after page.
-  const size_t players = playersNear(userId, positionOf(userId), "", "").size();
+base::Json DiscoverRequests::nearbyReminder(const std::string&) {
+  // The row opens the check-ins: it names as many players as their list holds, page after page,
+  // and as their title counts.
+  int64_t players = 0;
+  store_.read([&](ServingStore::Work& work) {
+    players = FieldReader::wholeNumber(work.text("SELECT COUNT(*) FROM discover_checkins"), 0);
+  });
   return RequestTable::ok(base::Json{{"intro", "附近有" + std::to_string(players) + "位玩家"}});
 }
 

@@ -80,6 +80,10 @@ PublicAccountRequests::PublicAccountRequests(ServingStore& store, AccountBook& a
       " PRIMARY KEY (userid, article_id));"
       "CREATE TABLE IF NOT EXISTS public_seen (userid TEXT, article_id TEXT,"
       " PRIMARY KEY (userid, article_id));"
+      // What each session (a home of the user's, a device) has taken: another one of his asks
+      // for the articles again and gets them.
+      "CREATE TABLE IF NOT EXISTS public_session_deliveries (userid TEXT, session TEXT, article_id TEXT,"
+      " PRIMARY KEY (session, article_id));"
       "CREATE TABLE IF NOT EXISTS public_daily_news (userid TEXT, article_id TEXT, gameid TEXT,"
       " acknowledged INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (userid, article_id));");
 }
@@ -254,6 +258,10 @@ base::Json PublicAccountRequests::unsubscribe(const AppRequest& request, const s
         "DELETE FROM public_deliveries WHERE userid = ? AND article_id IN "
         "(SELECT id FROM public_articles WHERE account_id = ?)",
         {me, id});
+    work.run(
+        "DELETE FROM public_session_deliveries WHERE userid = ? AND article_id IN "
+        "(SELECT id FROM public_articles WHERE account_id = ?)",
+        {me, id});
     return true;
   });
   return RequestTable::ok();
@@ -324,7 +332,8 @@ base::Json PublicAccountRequests::article(const AppRequest& request, const std::
   return RequestTable::ok(entity);
 }
 
-base::Json PublicAccountRequests::pending(const AppRequest&, const std::string& me) {
+base::Json PublicAccountRequests::pending(const AppRequest& request, const std::string& me) {
+  const std::string session = request.token();
   struct Waiting {
     std::string accountId;
     std::vector<std::string> ids;
@@ -337,11 +346,13 @@ base::Json PublicAccountRequests::pending(const AppRequest&, const std::string& 
     for (const auto& account : accounts) {
       Waiting entry{FieldReader::text(account[0]), {}, 0};
       for (const auto& row : work.rows(
-               "SELECT id, id IN (SELECT article_id FROM public_seen WHERE userid = ?) FROM public_articles"
-               " WHERE account_id = ? AND id NOT IN (SELECT article_id FROM public_deliveries WHERE userid = ?)"
+               "SELECT id, id IN (SELECT article_id FROM public_seen WHERE userid = ?)"
+               " OR id IN (SELECT article_id FROM public_deliveries WHERE userid = ?) FROM public_articles"
+               " WHERE account_id = ? AND id NOT IN (SELECT article_id FROM public_session_deliveries WHERE session = ?)"
                " ORDER BY released, id",
-               {me, account[0], me})) {
+               {me, me, account[0], session})) {
         entry.ids.push_back(FieldReader::text(row[0]));
+        // Unread are the articles none of his homes had before.
         if (FieldReader::number(row[1]) == 0) ++entry.unseen;
       }
       if (!entry.ids.empty()) waiting.push_back(std::move(entry));
@@ -363,9 +374,13 @@ base::Json PublicAccountRequests::pending(const AppRequest&, const std::string& 
 
 base::Json PublicAccountRequests::acknowledge(const AppRequest& request, const std::string& me) {
   const auto ids = publicSplitIds(request.param("infoIds"));
+  const std::string session = request.token();
   store_.write([&](ServingStore::Work& work) {
-    for (const auto& id : ids)
+    for (const auto& id : ids) {
       work.run("INSERT OR IGNORE INTO public_deliveries (userid, article_id) VALUES (?, ?)", {me, id});
+      work.run("INSERT OR IGNORE INTO public_session_deliveries (userid, session, article_id) VALUES (?, ?, ?)",
+               {me, session, id});
+    }
     return true;
   });
   return RequestTable::ok();

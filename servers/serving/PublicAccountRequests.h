@@ -2,8 +2,9 @@
 // The games' public accounts in the stand-ins' store (tables "public_accounts",
 // "public_articles", "public_subscriptions" and "public_deliveries"): an account with the asker's
 // subscription ("356"), subscribing ("359"), the receive flag ("361"), unsubscribing ("362"), an
-// account's articles page by page ("360"), one article ("357"), and each subscriber's articles not
-// yet acknowledged ("364", acknowledged by "365"), which bring a subscription to the channels row;
+// account's articles page by page ("360"), one article ("357"), and the subscriber's articles that
+// the asking session (a home of his, a device) has not yet acknowledged ("364", acknowledged by
+// "365"), which bring a subscription to the channels row;
 // a game's newest account as its news ("375"); the daily news of the user's games, the articles of
 // their accounts ("315", acknowledged per game by "314"), and the count of a game's articles since
 // the last ask ("370").

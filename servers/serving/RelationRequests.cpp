@@ -197,7 +197,10 @@ base::Json RelationRequests::contacts(const std::string& asker) {
   base::Json groups = base::Json::object();
   for (const std::string& friendId : profile_.friendsOf(asker)) {
     base::Json record = listRecord(asker, friendId);
-    const std::string key = nameIndexOf(FieldReader::field(record, "nickname"));
+    // A friend stands under the letter of the name the asker knows him by: his remark name
+    // when he gave one.
+    const std::string alias = FieldReader::field(record, "alias");
+    const std::string key = nameIndexOf(alias.empty() ? FieldReader::field(record, "nickname") : alias);
     if (!groups.contains(key)) groups[key] = base::Json::array();
     groups[key].push_back(std::move(record));
   }

@@ -8,6 +8,7 @@
 #include "app/MImageCache.h"
 #include "messages/MessageScreens.h"
 #include "net/DetailMsgCountManager.h"
+#include "net/NetManager.h"
 #include "ui/Button.h"
 #include "ui/IndeterminateProgressView.h"
 #include "ui/NavigationController.h"
@@ -187,6 +188,8 @@ void MainMessageListViewController::XMPPNotification() {
 void MainMessageListViewController::connectionFailed() {
   connection_ = Connection::Failed;
   hideConnectProgress();
+  // A session the server ended is no want of network: its alert asks the user to sign in again.
+  if (NetManager::singleton().sessionExpired()) return;
   if (messageView_) messageView_->showErrorMessage();
 }
 

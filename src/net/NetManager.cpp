@@ -129,8 +129,10 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
             {"failMessage", entity == answer.end() || entity->is_null() ? base::Json("") : *entity},
             {"failErrorCode", code}};
         if (handlesExpiredSession && GameCommon::getNewStringWithId(code) == kExpiredSessionCode &&
-            TempData::sharedInstance().isHaveLogin())
+            TempData::sharedInstance().isHaveLogin()) {
+          NetManager::singleton().expiredToken_ = netManagerStoredToken();
           NetManager::singleton().getTokenStatusMessage();
+        }
         if (failure) failure(operation, error);
       },
       [failure](const io::HttpOperationRef& operation, const io::HttpError& error) {
@@ -150,6 +152,11 @@ io::HttpOperationRef NetManager::requestOtherWithURLStr(const std::string& url,
   request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
   io::HttpClient client;
   return client.start(std::move(request), std::move(success), std::move(failure));
+}
+
+bool NetManager::sessionExpired() const {
+  const std::string stored = netManagerStoredToken();
+  return !stored.empty() && stored == expiredToken_;
 }
 
 void NetManager::getTokenStatusMessage() {

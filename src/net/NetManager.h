@@ -54,6 +54,9 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
 
   // The expired-session alert last shown.
   const std::shared_ptr<ui::AlertView>& alertView() const { return alertView_; }
+  // Whether the server called the session still stored expired: from its first such answer
+  // until the user signs in anew (a new session) or out.
+  bool sessionExpired() const;
 
  private:
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
@@ -64,4 +67,6 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   std::shared_ptr<ui::AlertView> alertView_;
   // From showing the expired-session alert until it went (it may wait behind another alert).
   bool alertPending_ = false;
+  // The session an answer last called expired.
+  std::string expiredToken_;
 };

@@ -249,7 +249,10 @@ void SelectUserController::itemClick(SearchResultView&, const base::Json& record
 
 void SelectUserController::itemClick(const base::Json& record) { pickUser(record); }
 
-void SelectUserController::pickUser(const base::Json& userInfo) {
+void SelectUserController::pickUser(const base::Json& picked) {
+  // What a pick hands on names the friend as the list shows him: by his remark name when he has one.
+  base::Json userInfo = picked;
+  if (userInfo.is_object()) userInfo["nickname"] = chooserDisplayName(picked);
   auto keep = std::static_pointer_cast<SelectUserController>(shared_from_this());
   SelectUserControllerDelegate* listener = delegate_;
   const std::weak_ptr<SelectUserController> weak = keep;

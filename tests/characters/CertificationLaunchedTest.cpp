@@ -23,6 +23,16 @@
 #include "characters/binding/BangdingRolesViewController.h"
 #include "characters/form/AddCharacterInputCell.h"
 #include "characters/pages/ZVCharacterView.h"
+#include "characters/views/touxianTableViewCell.h"
+#include "profile/MainPersonalViewController.h"
+#include "profile/page/NewUserInfoController.h"
+#include "profile/personal/PersonalMenuCell.h"
+#include "profile/relations/FriendListViewController.h"
+#include "profile/views/NewPersonalTableViewCell.h"
+#include "widgets/TextButton.h"
+#include "ui/Label.h"
+#include "serving/CharacterRequests.h"
+#include "serving/StandInAppServer.h"
 #include "io/HttpClient.h"
 #include "serving/AccountBook.h"
 #include "serving/StandInServers.h"
@@ -64,6 +74,12 @@ Answer httpAnswer(LaunchedApp& app, const std::string& address, const std::strin
     client.get(address, success, failure);
   EXPECT_TRUE(app.waitUntil([&] { return done; })) << address;
   return answer;
+}
+
+template <typename Kind>
+void collectAll(ui::View& view, std::vector<Kind*>& found) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
+  for (const auto& sub : view.subviews()) collectAll(*sub, found);
 }
 
 // The text of a script variable the page sets, `var <name>="...";`.
@@ -212,6 +228,64 @@ TEST(CertificationLaunchedTest, APageThatFailedToLoadLoadsAgainFromItsAlert) {
   EXPECT_EQ(app.frontmostAs<AuthViewController>(), page);
   EXPECT_NE(web.request().url.find("/share/certificate.html?"), std::string::npos)
       << "重新加载 loaded no page: \"" << web.request().url << "\"";
+}
+
+// 晨风 certifies 夜雨星辰, the character whose title 夜之猎手 夜雨's page shows: the character is
+// his now, and her page, opened next, shows its title no more.
+TEST(CertificationLaunchedTest, ATitleLeavesTheFormerHoldersPageWithItsCertifiedCharacter) {
+  constexpr const char* kTitle = "夜之猎手";
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  std::string seen;
+  const auto herPageShows = [&](const std::string& text) {
+    if (!app.selectTab(4)) return false;
+    auto* own = app.frontmostAs<MainPersonalViewController>();
+    if (own == nullptr) return false;
+    std::vector<PersonalMenuCell*> menus;
+    collectAll(*own->view(), menus);
+    if (menus.empty() || !app.tap(*menus.front()->friendTb)) return false;
+    auto* list = app.frontmostAs<FriendListViewController>();
+    if (list == nullptr) return false;
+    NewPersonalTableViewCell* her = nullptr;
+    for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
+      std::vector<NewPersonalTableViewCell*> rows;
+      collectAll(*list->view(), rows);
+      for (auto* row : rows)
+        if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) her = row;
+      if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
+    }
+    if (her == nullptr || !app.tap(*her)) return false;
+    auto* page = app.frontmostAs<NewUserInfoController>();
+    if (page == nullptr) return false;
+    app.settle();
+    // The title's row, whose label the row draws over itself.
+    const auto titleRowShows = [&] {
+      std::vector<touxianTableViewCell*> cells;
+      collectAll(*page->view(), cells);
+      for (auto* cell : cells)
+        if (!cell->isHidden() && !cell->touxianTitleLabel->isHidden() && cell->touxianTitleLabel->text() == text &&
+            LaunchedApp::isVisible(*cell))
+          return true;
+      return false;
+    };
+    bool shown = titleRowShows();
+    for (int turn = 0; turn < 8 && !shown; ++turn) {
+      app.wheel(ui::Point{160, 400}, 0, 200);
+      shown = titleRowShows();
+    }
+    seen = ::testing::PrintToString(LaunchedApp::visibleTexts());
+    app.pressEscape();
+    app.pressEscape();
+    return shown;
+  };
+  ASSERT_TRUE(herPageShows(kTitle)) << "her page does not show the title to begin with: " << seen;
+
+  const std::string body = "token=" + base::UserDefaults::standard().stringForKey("MyToken").value_or("") +
+                           "&characterid=c1002&proof=VRXZKQFR";
+  const Answer certified =
+      httpAnswer(app, app.servers().app().baseUrl() + serving::CharacterRequests::kCertifyPath, &body);
+  ASSERT_EQ(certified.text, "0") << "the certification was refused";
+  EXPECT_FALSE(herPageShows(kTitle)) << "the title of the character he took stays on her page";
 }
 
 }  // namespace

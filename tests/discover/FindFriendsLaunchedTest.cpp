@@ -3,6 +3,8 @@
 // contacts friend finder.
 
 #include <atomic>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "app/screen/TeachMeViewController.h"
 #include "base/Folders.h"
+#include "discover/friends/InDoduAddressTableViewCell.h"
 #include "discover/friends/MessageAddressViewController.h"
 #include "ui/AlertView.h"
 #include "discover/AddFriendsViewController.h"
@@ -305,6 +308,36 @@ TEST(FindFriendsLaunchedTest, AFinderBeneathOtherScreensReadsTheBookAgainOnlyWhe
   app.settle();
   EXPECT_EQ(sent->load(), asked + 1);
   EXPECT_TRUE(LaunchedApp::showsText("等待验证"));
+  std::filesystem::remove(file);
+}
+
+// 夜雨, 晨风's friend, is in his address book: her row in the finder says "已添加" in a colour that
+// reads on the white row.
+TEST(FindFriendsLaunchedTest, AFriendFoundInTheBookReadsAsAddedOnHerRow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string file = (base::Folders::home() / "contacts.json").string();
+  {
+    std::ofstream out(file);
+    out << R"([{"lastName": "夜", "firstName": "雨", "phones": [")" << test::demoUserB().phone << R"("]}])";
+  }
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("添加好友"));
+  ASSERT_TRUE(app.tapText("通过手机通讯录查找"));
+  auto* finder = app.frontmostAs<MessageAddressViewController>();
+  ASSERT_NE(finder, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("已添加"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  std::vector<InDoduAddressTableViewCell*> rows;
+  collect(*finder->view(), rows);
+  InDoduAddressTableViewCell* hers = nullptr;
+  for (auto* row : rows)
+    if (row->addFriendB->titleForState(ui::ControlState::Normal) == "已添加") hers = row;
+  ASSERT_NE(hers, nullptr);
+  const ui::Color title = hers->addFriendB->currentTitleColor();
+  const ui::Color row = ui::Color::whiteColor();
+  const double difference = std::abs(title.red - row.red) + std::abs(title.green - row.green) + std::abs(title.blue - row.blue);
+  EXPECT_GT(difference, 0.9) << "the title is drawn white on the white row";
   std::filesystem::remove(file);
 }
 

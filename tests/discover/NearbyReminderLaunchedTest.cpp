@@ -1,6 +1,6 @@
-// The second tab's "全民偶遇" row tells 晨风 how many players are near him: as many as the list
-// of the players nearby, one tap further, shows him, and one fewer once he has put one of them on
-// his black list (the row counted every account of the stand-ins, near or not).
+// The second tab's "全民偶遇" row tells 夜雨 how many players are near her: as many as the
+// check-ins it opens list and count in their title, the same for every user, and one more once she
+// has checked in there herself.
 
 #include <optional>
 #include <string>
@@ -9,8 +9,7 @@
 
 #include "app/GameCommon.h"
 #include "discover/nearby/NearPersonViewController.h"
-#include "discover/nearby/YYNewNeabyController.h"
-#include "profile/page/NewUserInfoController.h"
+#include "discover/nearby/NearTypeView.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -38,13 +37,6 @@ std::optional<size_t> reminderCount() {
   return std::nullopt;
 }
 
-// From the second tab to the list of the players nearby (the pin of the check-ins' top bar).
-YYNewNeabyController* openNearby(LaunchedApp& app) {
-  if (!app.tapText("全民偶遇") || !app.frontmostAs<NearPersonViewController>()) return nullptr;
-  app.tap(ui::Point{243, 42});
-  return app.frontmostAs<YYNewNeabyController>();
-}
-
 // The check-ins' title as it reads: the channel's name over its count of players.
 std::string titleOf(const NearPersonViewController& screen) {
   const auto& label = screen.baseTitleLabel;
@@ -52,40 +44,42 @@ std::string titleOf(const NearPersonViewController& screen) {
   return label->attributedText() ? label->attributedText()->string() : label->text();
 }
 
-TEST(NearbyReminderLaunchedTest, TheRowCountsThePlayersTheNearbyListShows) {
-  LaunchedApp app;
+TEST(NearbyReminderLaunchedTest, TheRowCountsThePlayersItsCheckInsListAndCountsHerOnceSheCheckedIn) {
+  // 夜雨: a woman may check in.
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(1));
   ASSERT_TRUE(app.waitUntil([] { return reminderCount().has_value(); }))
       << ::testing::PrintToString(LaunchedApp::visibleTexts());
   const size_t shown = *reminderCount();
 
-  YYNewNeabyController* list = openNearby(app);
-  ASSERT_NE(list, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  const size_t listed = list->m_DataArray().size();
-  ASSERT_GT(listed, 1u);
-  // One page holds them all, so the list shows every player near him.
-  ASSERT_LT(listed, static_cast<size_t>(20));
-  EXPECT_EQ(shown, listed) << "the row names " << shown << " players nearby, the list shows " << listed;
-
-  // One of them goes on his black list: she leaves the list, and the row counts her no more.
-  ASSERT_TRUE(app.tapText("青柠"));
-  auto* page = app.frontmostAs<NewUserInfoController>();
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(page->editButton());
-  ASSERT_TRUE(app.tap(*page->editButton()));
-  ASSERT_TRUE(app.tapText("拉黑"));
-  ASSERT_TRUE(app.tapText("确定"));
+  // The row opens the check-ins: their list and their title count as many players as the row.
+  ASSERT_TRUE(app.tapText("全民偶遇"));
+  auto* checkIns = app.frontmostAs<NearPersonViewController>();
+  ASSERT_NE(checkIns, nullptr);
   app.settle();
-  ASSERT_EQ(app.frontmost(), list);
-  ASSERT_EQ(list->m_DataArray().size(), listed - 1);
+  const size_t listed = checkIns->dataDic().size();
+  ASSERT_GT(listed, 0u);
+  EXPECT_EQ(shown, listed) << "the row names " << shown << " players, 全民偶遇 lists " << listed;
+  EXPECT_EQ(titleOf(*checkIns), "全民偶遇\n" + std::to_string(listed) + "位玩家");
+  // 晨风's row names the same players: the check-ins are everybody's.
+  const auto his = app.other().call("801");
+  ASSERT_TRUE(his.ok) << his.error.dump();
+  EXPECT_EQ(GameCommon::fieldText(his.entity, "intro"), "附近有" + std::to_string(listed) + "位玩家");
 
-  // Back on the tab he pulls the wall down to refresh it, which asks for its header again.
+  // She checks in: the list holds her too, and the row, asked again, counts her.
+  ASSERT_TRUE(app.tapText("打卡"));
+  ASSERT_NE(checkIns->typeview(), nullptr);
+  ASSERT_TRUE(app.tap(*checkIns->typeview()->moodButton(1)));
+  ASSERT_TRUE(app.waitUntil([&] { return checkIns->dataDic().size() == listed + 1; }))
+      << "the check-in did not join the list";
   ASSERT_TRUE(app.pressEscape());
-  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<NearPersonViewController>(), nullptr);
   app.drag(ui::Point{160, 150}, ui::Point{160, 450}, 20, 0.6);
-  ASSERT_TRUE(app.waitUntil([&] { return reminderCount() == listed - 1; }))
-      << "the row still names " << reminderCount().value_or(0) << " players nearby";
+  EXPECT_TRUE(app.waitUntil([&] { return reminderCount() == listed + 1; }))
+      << "the row names " << reminderCount().value_or(0) << " players, 全民偶遇 lists " << listed + 1;
 }
 
 }  // namespace

@@ -11,6 +11,18 @@
 #include "db/Record.h"
 #include "feed/CircleHeadViewController.h"
 #include "feed/FriendsForZanMeController.h"
+#include "feed/PersonCircleViewController.h"
+#include "feed/cells/WBStatusView.h"
+#include "feed/cells/ZVCircleofFriendsTableViewCell.h"
+#include "feed/records/WBStatus.h"
+#include "feed/records/ZVCircleofFriendsLayout.h"
+#include "messages/MessageScreens.h"
+#include "profile/page/MyStateTableCell.h"
+#include "profile/page/NewUserInfoController.h"
+#include "base/Text.h"
+#include "ui/NavigationController.h"
+#include "ui/RichTextLabel.h"
+#include "ui/RichTextLayout.h"
 #include "feed/cells/CircleHeadCell.h"
 #include "feed/compose/SendNewsViewController.h"
 #include "feed/views/UserZanView.h"
@@ -253,6 +265,83 @@ TEST(CircleTwoUsersLaunchedTest, ALikeAndACommentOnANewPostShowWhenTheCircleOpen
   for (const auto& text : LaunchedApp::visibleTexts())
     if (text.find(kComment) != std::string::npos) commentShown = true;
   EXPECT_TRUE(commentShown) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// 夜雨 publishes a post; 晨风 meets it at once in his circle, on her page and in her posts: "刚刚"
+// in each, and twelve minutes later, each shown again, "12分钟前" in each.
+TEST(CircleTwoUsersLaunchedTest, APostReadsOneTimeInTheCircleOnHerPageAndInHerPosts) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string words = "刚打完一局，谁来接着排";
+  const auto published = app.other().call("184", Json{{"msg", words}, {"img", ""}});
+  ASSERT_TRUE(published.ok) << published.error.dump();
+
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+  const auto rowOfHerPost = [&]() -> CircleHeadCell* {
+    for (int turn = 0; turn < 12; ++turn) {
+      std::vector<CircleHeadCell*> rows;
+      collect(*circle->view(), rows);
+      for (auto* row : rows)
+        if (row->titleLabel && LaunchedApp::isVisible(*row->timeLabel) &&
+            (row->titleLabel->text() == words ||
+             (row->titleLabel->attributedText() && row->titleLabel->attributedText()->string() == words)))
+          return row;
+      app.wheel(ui::Point{160, 400}, 0, 150);
+    }
+    return nullptr;
+  };
+  CircleHeadCell* row = rowOfHerPost();
+  ASSERT_NE(row, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(row->timeLabel->text(), "刚刚") << "in the circle";
+
+  ASSERT_TRUE(app.tap(*row->headImgBtn));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  MyStateTableCell* latest = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    std::vector<MyStateTableCell*> cells;
+    collect(*page->view(), cells);
+    latest = cells.empty() ? nullptr : cells.front();
+    return latest != nullptr && latest->titleLabel->text() == words;
+  })) << "her page does not show her latest post";
+  EXPECT_EQ(latest->timeLabel->text(), "刚刚") << "on her page";
+
+  ASSERT_TRUE(app.tap(*latest));
+  auto* posts = app.frontmostAs<PersonCircleViewController>();
+  ASSERT_NE(posts, nullptr);
+  const auto newestTime = [&]() -> std::string {
+    std::vector<ZVCircleofFriendsTableViewCell*> cells;
+    collect(*posts->tableView(), cells);
+    for (auto* cell : cells) {
+      const auto& layout = cell->statusView()->layout();
+      if (cell->tag() == 0 && layout && layout->status && layout->status->msg == words && cell->statusView()->timeLabel->textLayout())
+        return base::trimWhitespace(cell->statusView()->timeLabel->textLayout()->text().string());
+    }
+    return "";
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return !newestTime().empty(); })) << "her posts do not show it";
+  EXPECT_EQ(newestTime(), "刚刚") << "in her posts";
+
+  // Twelve minutes under another screen, then each is shown again.
+  posts->navigationController()->pushViewController(MessageScreens::make("AttentionMessageViewController"), true);
+  app.settle();
+  app.wait(12 * 60);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), posts);
+  EXPECT_EQ(newestTime(), "12分钟前") << "in her posts";
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), page);
+  app.settle();
+  std::vector<MyStateTableCell*> cells;
+  collect(*page->view(), cells);
+  ASSERT_FALSE(cells.empty());
+  EXPECT_EQ(cells.front()->timeLabel->text(), "12分钟前") << "on her page";
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmost(), circle);
+  row = rowOfHerPost();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->timeLabel->text(), "12分钟前") << "in the circle";
 }
 
 }  // namespace

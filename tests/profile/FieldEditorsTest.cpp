@@ -2,6 +2,7 @@
 // rules, what "104" carries, what is stored and announced, the star signs and the age limit.
 
 #include <vector>
+#include <fmt/format.h>
 
 #include "OwnProfileFixture.h"
 #include "base/Clock.h"
@@ -156,19 +157,35 @@ TEST_F(FieldEditorsTest, StarSignsChangeOnTheirBoundaries) {
   EXPECT_EQ(editor->xingzuoLB()->text(), "水瓶座");
 }
 
-TEST_F(FieldEditorsTest, AgesCountYearsOf365DaysAndAHundredIsRefused) {
+TEST_F(FieldEditorsTest, AgesCountCalendarYearsAndAHundredIsRefused) {
   watchUpdates();
+  // A birthday so many years back from today, moved by some days (+1: a day later, the birthday
+  // of this year still to come).
+  const auto yearsAgo = [](int years, int days) {
+    const base::DateComponents today = base::dateComponents(base::now());
+    const auto noonOf = [&](int day) {
+      return base::parseDate(fmt::format("{:04}{:02}{:02}12", today.year - years, today.month, day), "yyyyMMddHH");
+    };
+    const double date = noonOf(today.day).value_or(noonOf(28).value_or(0));
+    return base::formatDate(date + days * 86400.0, "yyyyMMdd");
+  };
   struct Case {
-    int days;
+    std::string birthday;
     const char* age;
     bool sent;
   };
-  const std::vector<Case> cases = {{36500, "100", false}, {36499, "99", true}};
+  // The leap days of a century (a 365-day year would count 36500 days as a hundred) do not count.
+  const std::vector<Case> cases = {{yearsAgo(100, 0), "100", false},
+                                   {yearsAgo(100, 1), "99", true},
+                                   {base::formatDate(base::now() - 36500 * 86400.0, "yyyyMMdd"), "99", true},
+                                   {yearsAgo(36, 7), "35", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.days);
-    const std::string birthday = base::formatDate(base::now() - c.days * 86400.0, "yyyyMMdd");
+    SCOPED_TRACE(c.birthday);
+    const std::string birthday = c.birthday;
     if (c.sent) server_.answerOnce("104", Answer::entity(Json{{"id", kMe}, {"birthdate", birthday}}));
     const size_t sent = server_.requests("104").size();
+    const size_t told = birthdays_.size();
+    const size_t announced = updates_.size();
     auto editor = openBirthday(birthday);
     EXPECT_EQ(editor->ageLB()->text(), c.age);
     editor->saveBirthday();
@@ -179,8 +196,9 @@ TEST_F(FieldEditorsTest, AgesCountYearsOf365DaysAndAHundredIsRefused) {
     } else {
       waitFor("104", sent + 1);
       EXPECT_EQ(server_.requests("104").back().params(), (Json{{"userId", kMe}, {"birthdate", birthday}}));
-      EXPECT_EQ(birthdays_, (std::vector<std::string>{birthday}));
-      ASSERT_EQ(updates_.size(), 1u);
+      ASSERT_EQ(birthdays_.size(), told + 1);
+      EXPECT_EQ(birthdays_.back(), birthday);
+      ASSERT_EQ(updates_.size(), announced + 1);
       ASSERT_TRUE(test::pumpMainUntil([&] {
         return GameCommon::fieldText(DataStoreManager::getUserInfoFromDbByUserid(kMe), "birthdate") == birthday;
       }));

@@ -10,6 +10,10 @@
 #include "app/TempData.h"
 #include "app/screen/IntroduceViewController.h"
 #include "chat/transport/XMPPHelper.h"
+#include "messages/MainMessageListViewController.h"
+#include "messages/MessageView.h"
+#include "messages/TopBarMessageView.h"
+#include "ui/TableView.h"
 #include "serving/AccountBook.h"
 #include "serving/StandInServers.h"
 #include "support/app/AppServerCall.h"
@@ -74,6 +78,32 @@ TEST(SignedInElsewhereLaunchedTest, BackFromTheBackgroundAfterTheNewerDeviceSign
   EXPECT_EQ(LaunchedApp::alert(), nullptr);
   EXPECT_TRUE(TempData::sharedInstance().isHaveLogin());
   EXPECT_TRUE(app.otherWrites("回来了吗")) << "a message to 晨风 did not reach the program";
+}
+
+// 晨风's password is reset on another device while the program shows the messages tab: the
+// session is over, the program says so in its alert, and the list under it says nothing of a
+// network that is there.
+TEST(SignedInElsewhereLaunchedTest, APasswordResetElsewhereShowsTheExpiredSessionAndNoNetworkWarning) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  auto* tab = app.frontmostAs<MainMessageListViewController>();
+  ASSERT_NE(tab, nullptr);
+  const auto warningShown = [&] {
+    const auto& list = tab->messageView();
+    return list->m_messageTable()->tableHeaderView() != nullptr &&
+           list->m_messageTable()->tableHeaderView() == list->topV();
+  };
+  ASSERT_FALSE(warningShown());
+
+  ASSERT_TRUE(app.servers().accounts().setPassword(app.user().phone, "86", "new-password-1"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("您的登录已过期，请重新登录"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  // The chat connection has tried again meanwhile, and a moment later as well.
+  app.wait(5);
+  EXPECT_FALSE(warningShown()) << "the list warns of no network under the expired-session alert";
+  ASSERT_TRUE(app.tapText("确定"));
+  EXPECT_NE(app.frontmostAs<IntroduceViewController>(), nullptr);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "serving/RequestTable.h"
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "support/app/VisibleViews.h"
@@ -451,6 +452,37 @@ TEST(WebPageShareLaunchedTest, TheConfirmationsCancelTitleReadsOnItsFace) {
   }
   ASSERT_TRUE(app.tap(*panel->cancelButton()));
   EXPECT_TRUE(test::visibleViewsOfKind<ShareDynamicView>(app).empty());
+}
+
+// 晨风 has named 夜雨 "小雨": the friend chooser lists her by that name under its letter, X, and
+// the confirmation panel that follows names her by it too.
+TEST(WebPageShareLaunchedTest, AFriendWithARemarkNameIsListedAndAddressedByIt) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const auto named = test::callAppServer(app.servers().app().baseUrl(), "117",
+                                         {{"frienduserid", test::demoUserB().userId}, {"friendalias", "小雨"}},
+                                         GameCommon::defaultsText("MyToken"));
+  ASSERT_TRUE(named.ok) << named.error.dump();
+  H5PublicViewController* page = openActivityPage(app);
+  ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  shareThrough(app, *page, 0);
+  if (HasFatalFailure()) return;
+  auto* chooser = app.frontmostAs<SelectUserController>();
+  ASSERT_NE(chooser, nullptr) << "the friend chooser did not open";
+  ASSERT_TRUE(showFriend(app, "小雨")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText(test::demoUserB().name));
+  // The section she stands in, as the server's list and the stored one give it.
+  std::string letter;
+  for (size_t section = 0; section < chooser->sectionArray().size(); ++section) {
+    for (const auto& record : chooser->recordsOfSection(static_cast<int64_t>(section)))
+      if (GameCommon::fieldText(record, "userid") == test::demoUserB().userId) letter = chooser->sectionArray()[section];
+  }
+  EXPECT_EQ(letter, "X") << "小雨 is listed under " << letter;
+
+  ASSERT_TRUE(app.tapText("小雨"));
+  const auto panels = test::visibleViewsOfKind<ShareDynamicView>(app);
+  ASSERT_EQ(panels.size(), 1u) << "no confirmation panel";
+  EXPECT_EQ(panels.front()->nameLabel()->text(), "分享给：小雨");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "chat/transport/ReceiptsSent.h"
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
+#include "net/NetManager.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
 
@@ -131,7 +132,7 @@ void XMPPHelper::addressFailed() {
   base::NotificationCenter::defaultCenter().post("connectFail");
   // A failed ask ends in no disconnect, so nothing else would try again until the user leaves
   // and comes back, or the network changes.
-  if (isBackground_ || !TempData::sharedInstance().isHaveLogin()) return;
+  if (isBackground_ || !TempData::sharedInstance().isHaveLogin() || NetManager::singleton().sessionExpired()) return;
   if (addressRetry_ && addressRetry_->isValid()) return;
   std::weak_ptr<bool> alive = alive_;
   addressRetry_ = base::Timer::scheduled(

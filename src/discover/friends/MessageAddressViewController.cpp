@@ -431,7 +431,8 @@ std::shared_ptr<ui::TableViewCell> MessageAddressViewController::cellForRow(ui::
     if (base::integerValue(shipType) == 1) {
       button.setTitle("已添加", ui::ControlState::Normal);
       button.setUserInteractionEnabled(false);
-      button.setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+      // Grey as "等待验证": without a background the row behind the title is white.
+      button.setTitleColor(ui::Color::gray(), ui::ControlState::Normal);
       noBackground();
     } else if (base::integerValue(shipType) == 2) {
       waiting();

@@ -721,6 +721,11 @@ void BaseCircleofFriendsViewController::cellDidLongClickStatu(ZVCircleofFriendsT
 
 // ---- Sharing ----
 
+void BaseCircleofFriendsViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (tableView_) tableView_->reloadData();
+}
+
 void BaseCircleofFriendsViewController::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
   shareSteps_->screenAppeared();

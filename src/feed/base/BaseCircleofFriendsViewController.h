@@ -51,6 +51,8 @@ class BaseCircleofFriendsViewController : public BaseViewController,
 
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
+  // Shown again: the posts tell their times as of now.
+  void viewWillAppear(bool animated) override;
 
   // ---- What a subclass overrides or calls ----
   virtual void pullToReferMessage() {}

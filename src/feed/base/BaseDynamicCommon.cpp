@@ -1,9 +1,9 @@
 #include "feed/base/BaseDynamicCommon.h"
 
-#include "app/DateTimeManager.h"
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "messages/views/UILabelPBEmojiLabel.h"
 #include "net/RequestForResultManager.h"
 #include "net/UserManager.h"
@@ -62,7 +62,8 @@ Json& BaseDynamicCommon::contentAnalyzer(Json& row, bool reAnalyzer) {
   if (!row.is_object()) return row;
   auto created = row.find("createDate");
   const Json stamp = created != row.end() && !created->is_null() ? *created : Json("");
-  row["MessageTime"] = DateTimeManager::singleton().compareDynamicTime(stamp);
+  // A post's time as every feed tells it.
+  row["MessageTime"] = WBStatusHelper::stringWithPostTime(stamp.is_string() ? stamp.get<std::string>() : GameCommon::fieldText(row, "createDate"));
   if (feedCommonFlag(row, "Analyzed") && !reAnalyzer) return row;
 
   const std::string message = UILabelPBEmojiLabel::getStr(GameCommon::fieldText(row, "msg"));

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/DateTimeManager.h"
 #include "base/UserDefaults.h"
 #include "app/GameCommon.h"
 #include "app/MImageCache.h"
@@ -19,6 +18,7 @@
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
 #include "feed/views/UserZanView.h"
+#include "messages/emoji/WBStatusHelper.h"
 
 namespace {
 
@@ -194,7 +194,8 @@ std::string CircleHeadCell::headPlaceholderImage(const std::string& gender) {
 }
 
 std::string CircleHeadCell::getDynamicTime(const std::string& createDate) {
-  return DateTimeManager::singleton().compareDynamicTime(createDate);
+  // A post reads as the friend circle's timeline tells its time: "刚刚" for its first ten minutes.
+  return WBStatusHelper::stringWithPostTime(createDate);
 }
 
 void CircleHeadCell::setMessageInfoDict(const base::Json& post) {

@@ -221,6 +221,7 @@ void WBStatusView::setLayout(std::shared_ptr<ZVCircleofFriendsLayout> layout) {
     u = layout_->picHeight;
   }
 
+  layout_->updateTime();
   timeLabel->setTextLayout(layout_->timeTextLayout);
   timeLabel->setFrame(ui::Rect::make(kNameLeft, h + u + 3, 100, 40));
   const double timeCentre = h + u + 3 + 20;

@@ -198,7 +198,7 @@ void ZVCircleofFriendsLayout::_layoutPicsWithStatus() {
 }
 
 void ZVCircleofFriendsLayout::_layoutTime() {
-  const std::string text = WBStatusHelper::stringWithTimelineDate(dateOfCreateDate(status->createDate)) + "  ";
+  const std::string text = WBStatusHelper::stringWithPostTime(status->createDate) + "  ";
   timeTextLayout = std::make_shared<ui::RichTextLayout>(container(100, 9999, 1), ui::AttributedString(text, textStyle(14, "828282")));
   timeHeight = 40;
 }

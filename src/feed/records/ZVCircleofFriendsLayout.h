@@ -59,6 +59,8 @@ class ZVCircleofFriendsLayout : public BaseLayout {
 
   double timeHeight = 0;
   TextLayoutRef timeTextLayout;
+  // Tells the post's time again, as of now (the rest of the layout does not change with time).
+  void updateTime() { _layoutTime(); }
   double deleteHeight = 0;
   TextLayoutRef deleteTextLayout;
 

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "app/GameCommon.h"
+#include "app/NSDateCategory.h"
 #include "base/Folders.h"
+#include "base/Text.h"
 #include "base/NumberText.h"
 #include "base/Clock.h"
 #include "base/Date.h"
@@ -171,6 +173,10 @@ std::string WBStatusHelper::stringWithTimelineDate(std::optional<double> date) {
   if (base::isYesterday(*date)) return base::formatDate(*date, "昨天 HH:mm");
   if (base::dateComponents(*date).year == base::dateComponents(base::now()).year) return base::formatDate(*date, "M-d");
   return base::formatDate(*date, "yy-M-dd");
+}
+
+std::string WBStatusHelper::stringWithPostTime(const std::string& createDate) {
+  return stringWithTimelineDate(NSDateCategory::dateWithTimeText(base::trimWhitespace(createDate)).value_or(base::now()));
 }
 
 const base::Regex& WBStatusHelper::regexAt() {

@@ -46,6 +46,9 @@ class WBStatusHelper {
   // and hours of today, "昨天 HH:mm", "M-d" this year, else "yy-M-dd" (also for dates more than
   // ten minutes ahead). Empty without a date.
   static std::string stringWithTimelineDate(std::optional<double> date);
+  // A post's time as every feed and page tells it: the text above of its "createDate" (seconds
+  // or milliseconds since 1970); a stamp that is empty or no number counts as now.
+  static std::string stringWithPostTime(const std::string& createDate);
 
   // "@" with letters, digits, "-", "_" or CJK ideographs; a topic between two "#"; an emoticon
   // name between "[" and "]".

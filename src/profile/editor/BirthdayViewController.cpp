@@ -1,5 +1,6 @@
 #include "profile/editor/BirthdayViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameCommon.h"
@@ -84,8 +85,12 @@ void BirthdayViewController::viewDidLoad() {
 }
 
 int64_t BirthdayViewController::ageOfDate(double date) {
-  const auto days = static_cast<int64_t>(std::trunc((date - base::now()) / 86400));
-  return days / -365;
+  // The years completed on the calendar, as every profile shows an age: one more on each birthday.
+  const base::DateComponents born = base::dateComponents(date);
+  const base::DateComponents today = base::dateComponents(base::now());
+  int64_t age = today.year - born.year;
+  if (today.month < born.month || (today.month == born.month && today.day < born.day)) --age;
+  return std::max<int64_t>(age, 0);
 }
 
 std::string BirthdayViewController::getAstroWithMonth(int64_t month, int64_t day) {

@@ -36,7 +36,7 @@ class BirthdayViewController : public BaseViewController {
   // The wheel turned: the date, the age and the star sign follow it.
   void dateChanged();
 
-  // Whole years of 365 days from the date to now.
+  // The years completed from the date to today, on the device's calendar.
   static int64_t ageOfDate(double date);
   // The star sign of a month and day; "" for no such day.
   static std::string getAstroWithMonth(int64_t month, int64_t day);

@@ -54,6 +54,11 @@ bool NewUserInfoController::isOwnPage() const {
   return !userId_.empty() && userId_ == GameCommon::myUserId();
 }
 
+void NewUserInfoController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (m_myTableView_) m_myTableView_->reloadData();
+}
+
 void NewUserInfoController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(ui::Color::rgb255(243, 243, 243));

@@ -73,6 +73,8 @@ class NewUserInfoController : public BaseViewController,
 
   // ---- Loading, state and refresh ----
   void viewDidLoad() override;
+  // Shown again: the latest post tells its time as of now.
+  void viewWillAppear(bool animated) override;
   void buildView();
   void initData();
   base::Json getUserInfo(const std::string& userId) const;

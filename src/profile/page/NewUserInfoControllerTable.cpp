@@ -12,6 +12,7 @@
 #include "characters/views/MyCharacterCell.h"
 #include "characters/views/touxianTableViewCell.h"
 #include "media/UIImageViewNetImage.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "net/ImageService.h"
 #include "net/UserManager.h"
 #include "profile/editor/BaseUserInfoCell.h"
@@ -437,10 +438,8 @@ std::shared_ptr<ui::TableViewCell> NewUserInfoController::cellForRow(ui::TableVi
       cell->headImageV->setHidden(false);
       UIImageViewNetImage::setImageWithURL(*cell->headImageV,
                                            ImageService::getImageStr(GameCommon::fieldText(host.state, "img"), 80));
-      if (host.stateTime.empty()) {
-        host.stateTime =
-            DateTimeManager::singleton().compareDynamicTime(GameCommon::fieldText(host.state, "createDate"));
-      }
+      // A post's time as every feed tells it, as of now.
+      host.stateTime = WBStatusHelper::stringWithPostTime(GameCommon::fieldText(host.state, "createDate"));
       cell->timeLabel->setText(host.stateTime);
       double h = userTableTextHeight(cell->titleLabel->text(), width - 143, 40);
       if (h > 33.4) h = 33.5;
