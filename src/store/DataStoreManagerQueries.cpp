@@ -471,7 +471,8 @@ base::Json DataStoreManager::qSayHiMsg(const std::string& sayHiType) {
 
 bool DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std::string& msgId,
                                                                       const std::string& status) {
-  if (GameCommon::isEmtity(msgId)) return true;
+  // Without a database there is nothing to keep: nothing fails.
+  if (GameCommon::isEmtity(msgId) || !store::current()) return true;
   std::string failure;
   store::saveNow([&](db::Context& context) {
     const SentMessage sent(context, msgId);
@@ -484,7 +485,7 @@ bool DataStoreManager::refreshNormalMessageOrGroupMessageStatusWithId(const std:
 
 bool DataStoreManager::refreshNormalMessageOrGroupMessageStatusAndIdWithId(
     const std::string& msgId, const std::string& status, const std::string& serverId) {
-  if (GameCommon::isEmtity(msgId)) return true;
+  if (GameCommon::isEmtity(msgId) || !store::current()) return true;
   if (serverId.empty()) return refreshNormalMessageOrGroupMessageStatusWithId(msgId, status);
   const std::string serial = subMsgNumber(serverId);
   std::string failure;
@@ -527,7 +528,8 @@ bool DataStoreManager::refreshMessageStatusWithIdSentTo(const std::string& msgId
                                                          store::same("sender", receiver)),
                 status);
   }, &failure);
-  if (failed) *failed = !failure.empty();
+  // Without a database nothing was there to change: no failure.
+  if (failed) *failed = !failure.empty() && store::current();
   return found && failure.empty();
 }
 
