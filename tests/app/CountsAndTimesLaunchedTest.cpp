@@ -155,11 +155,12 @@ TEST(CountsAndTimesLaunchedTest, TheOthersCommentAndReplyReachTheCircleWhileTheP
 TEST(CountsAndTimesLaunchedTest, TheCirclesTimesAreThoseOfWhenItShowsAgain) {
   const std::string text = "今天终于上钻石了，感谢队友们的配合！";
   LaunchedApp::Options options;
-  // The post was written five minutes before the start, on the program's clock.
+  // The post was written a quarter of an hour before the start, on the program's clock (past the
+  // ten minutes a post reads "刚刚").
   options.beforeLaunch = [&](serving::StandInServers& servers) {
     servers.store().write([&](serving::ServingStore::Work& work) {
       work.run("UPDATE feed_posts SET created = ? WHERE body LIKE ?",
-               {static_cast<int64_t>((base::now() - 5 * 60) * 1000), "%" + text + "%"});
+               {static_cast<int64_t>((base::now() - 15 * 60) * 1000), "%" + text + "%"});
       return true;
     });
   };

@@ -48,9 +48,10 @@ TEST_F(RelationRequestsTest, FriendsComeGroupedByIndexKeyAsTheAskerStands) {
   const Reply reply = call("335", Json::object(), a);
   ASSERT_TRUE(reply.ok);
   auto ids = idsByKey(reply.entity);
-  // Friends (both follow) only: 10574 only follows 10001, 10577 is only followed by him.
+  // Friends (both follow) only: 10574 only follows 10001, 10577 is only followed by him. 陈默,
+  // whom he named 老陈, stands under the letter of that name.
   const std::map<std::string, std::set<std::string>> expected = {
-      {"A", {"10570"}}, {"B", {"10003", "10571"}}, {"C", {"10572"}}, {"D", {"10573"}},
+      {"A", {"10570"}}, {"B", {"10003", "10571"}}, {"L", {"10572"}}, {"D", {"10573"}},
       {"M", {"10578"}}, {"Y", {"10002"}},          {"未知", {"10581"}}};
   for (const auto& [key, users] : expected) {
     for (const std::string& user : users) EXPECT_TRUE(ids[key].contains(user)) << key << " " << user;
@@ -60,7 +61,7 @@ TEST_F(RelationRequestsTest, FriendsComeGroupedByIndexKeyAsTheAskerStands) {
     EXPECT_FALSE(users.contains("10577")) << key;
   }
   Json chen;
-  for (const auto& record : reply.entity["contacts"]["C"]) chen = record;
+  for (const auto& record : reply.entity["contacts"]["L"]) chen = record;
   EXPECT_EQ(chen["nickname"], "陈默");
   EXPECT_EQ(chen["alias"], "老陈") << "the asker's own remark name";
   EXPECT_EQ(chen["shiptype"], "1");

@@ -723,7 +723,10 @@ void BaseCircleofFriendsViewController::cellDidLongClickStatu(ZVCircleofFriendsT
 
 void BaseCircleofFriendsViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (tableView_) tableView_->reloadData();
+  if (!tableView_) return;
+  for (const auto& cell : tableView_->visibleCells())
+    if (auto* row = dynamic_cast<ZVCircleofFriendsTableViewCell*>(cell.get()); row && row->statusView())
+      row->statusView()->refreshTime();
 }
 
 void BaseCircleofFriendsViewController::viewDidAppear(bool animated) {

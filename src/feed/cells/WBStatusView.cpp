@@ -221,8 +221,7 @@ void WBStatusView::setLayout(std::shared_ptr<ZVCircleofFriendsLayout> layout) {
     u = layout_->picHeight;
   }
 
-  layout_->updateTime();
-  timeLabel->setTextLayout(layout_->timeTextLayout);
+  refreshTime();
   timeLabel->setFrame(ui::Rect::make(kNameLeft, h + u + 3, 100, 40));
   const double timeCentre = h + u + 3 + 20;
   deleteLabel->setHidden(true);
@@ -259,6 +258,12 @@ void WBStatusView::setLayout(std::shared_ptr<ZVCircleofFriendsLayout> layout) {
   }
   commentsView->reloadData();
   setNeedsDisplay();
+}
+
+void WBStatusView::refreshTime() {
+  if (!layout_) return;
+  layout_->updateTime();
+  timeLabel->setTextLayout(layout_->timeTextLayout);
 }
 
 void WBStatusView::_setImageViewWithTop(double top) {

@@ -37,6 +37,8 @@ class WBStatusView : public ui::View,
   ~WBStatusView() override;
 
   const std::shared_ptr<ZVCircleofFriendsLayout>& layout() const { return layout_; }
+  // Tells the post's time again, as of now.
+  void refreshTime();
   // Places and fills everything from the layout; what the post does not use is hidden.
   void setLayout(std::shared_ptr<ZVCircleofFriendsLayout> layout);
 

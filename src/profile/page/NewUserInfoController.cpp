@@ -3,8 +3,12 @@
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
+#include "messages/emoji/WBStatusHelper.h"
+#include "profile/page/MyStateTableCell.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
 #include "net/FansAndZanCountManager.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
@@ -56,7 +60,13 @@ bool NewUserInfoController::isOwnPage() const {
 
 void NewUserInfoController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  if (m_myTableView_) m_myTableView_->reloadData();
+  if (!m_myTableView_ || !hostInfo_) return;
+  for (const auto& cell : m_myTableView_->visibleCells()) {
+    if (auto* latest = dynamic_cast<MyStateTableCell*>(cell.get()); latest && latest->timeLabel) {
+      hostInfo_->stateTime = WBStatusHelper::stringWithPostTime(GameCommon::fieldText(hostInfo_->state, "createDate"));
+      latest->timeLabel->setText(hostInfo_->stateTime);
+    }
+  }
 }
 
 void NewUserInfoController::viewDidLoad() {
