@@ -38,18 +38,10 @@ std::string netManagerMaskedAnswer(const std::string& text) {
   return base::log::redact(text, netManagerStoredToken());
 }
 
-// The console line of an answer: at debug the whole answer (secrets masked); at info only its
-// error code, since answers carry phone numbers, user records and chat texts.
-void netManagerLogAnswer(const std::string& text, const base::Json& answer) {
-  if (base::log::isEnabled(base::log::Level::Debug)) {
-    base::log::debug("返回数据-->>" + netManagerMaskedAnswer(text));
-    return;
-  }
-  if (answer.is_object() && answer.contains("errorcode")) {
-    base::log::debug("返回数据-->>errorcode=" + GameCommon::fieldText(answer, "errorcode"));
-  } else {
-    base::log::debug("返回数据-->>" + std::to_string(text.size()) + " bytes, no answer envelope");
-  }
+// The console line of an answer, on the debug console only: the whole answer, secrets masked
+// (answers carry phone numbers, user records and chat texts).
+void netManagerLogAnswer(const std::string& text) {
+  if (base::log::isEnabled(base::log::Level::Debug)) base::log::debug("返回数据-->>" + netManagerMaskedAnswer(text));
 }
 
 const char* netManagerHttpErrorName(io::HttpErrorCode code) {
@@ -109,7 +101,7 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
       std::move(request),
       [success, failure, handlesExpiredSession](const io::HttpOperationRef& operation,
                                                 const base::Json& answer) {
-        netManagerLogAnswer(operation->responseString(), answer);
+        netManagerLogAnswer(operation->responseString());
         // No answer object: an empty or blank body, text that is not JSON, or JSON that is not
         // an envelope (a list or a lone value has no "errorcode" to read).
         if (!answer.is_object()) {
@@ -137,7 +129,7 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
       },
       [failure](const io::HttpOperationRef& operation, const io::HttpError& error) {
         if (const std::string text = operation->responseString(); !text.empty())
-          netManagerLogAnswer(text, base::parseJson(text).value_or(base::Json()));
+          netManagerLogAnswer(text);
         if (failure) failure(operation, jsonOfHttpError(error));
       });
 }

@@ -21,15 +21,6 @@ bool requestBodyHasHeader(const io::HttpRequest& request, std::string_view name)
                      [&](const auto& header) { return requestBodySameName(header.first, name); });
 }
 
-// The request code of the parameters, as text ("" without one).
-std::string requestBodyMethodOf(const base::Json& parameters) {
-  if (!parameters.is_object()) return {};
-  const auto method = parameters.find("method");
-  if (method == parameters.end()) return {};
-  if (method->is_string()) return method->get<std::string>();
-  return method->is_number() ? method->dump() : std::string();
-}
-
 }  // namespace
 
 std::string RequestBodySerializer::bodyForParameters(const base::Json& parameters) {
@@ -58,13 +49,10 @@ io::HttpRequest RequestBodySerializer::requestBySerializingRequest(
   if (parameters.is_null()) return request;
 
   request.body = bodyForParameters(parameters);
-  // The whole body (secrets masked) only at debug: it carries phone numbers, user records and
-  // chat texts. The default log gives the request code alone.
-  if (base::log::isEnabled(base::log::Level::Debug)) {
+  // The whole body (secrets masked), on the debug console only: it carries phone numbers, user
+  // records and chat texts.
+  if (base::log::isEnabled(base::log::Level::Debug))
     base::log::debug("发送数据:" + bodyForParameters(base::log::maskSecrets(parameters)));
-  } else {
-    base::log::debug("发送数据:method=" + requestBodyMethodOf(parameters));
-  }
   if (!requestBodyHasHeader(request, "Content-Type")) request.headers.emplace_back("Content-Type", kFormContentType);
   return request;
 }

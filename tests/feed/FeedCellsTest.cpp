@@ -306,11 +306,14 @@ TEST_F(FeedCellsTest, CommentLinesNameAuthorAndTargetAndTheTargetLinkCarriesItsU
   EXPECT_EQ(spans[0].text, "");
   EXPECT_EQ(spans[1].text, "20002");
   EXPECT_EQ(spans[1].range.location, 7u);  // "Ann 回复 " is 7 units
-  // A tap on the answered user's link writes its user id to the console.
+  // A tap on the answered user's link writes its user id to the debug console.
+  const base::log::Level level = base::log::level();
+  base::log::setLevel(base::log::Level::Debug);
   base::log::setCapture(true);
   row->linkTextLabelDidSelectLink(*row->commentContLabel, spans[1].text, ui::LinkTextKind::Added);
   EXPECT_NE(base::log::takeCaptured().find("20002"), std::string::npos);
   base::log::setCapture(false);
+  base::log::setLevel(level);
 
   // An author without a user id is named by his character; the text stays as it is.
   auto madeCharacter = std::make_shared<CommentCell>();

@@ -65,8 +65,8 @@ TEST_F(ConsoleMaskingTest, RequestAndAnswerLinesAreWrittenAtTheDebugLevelOnly) {
   send("201", params);
   send("202", params);
   const std::string log = console.take();
-  for (const char* said : {"发送数据:method=201", "发送数据:method=202", "返回数据-->>errorcode=0",
-                           "返回数据-->>errorcode=100002"})
+  for (const char* said : {"**********请求接口:201", "**********请求接口:202", R"(发送数据:body={)",
+                           R"(返回数据-->>{"entity":)", R"("errorcode":"100002")"})
     EXPECT_NE(log.find(said), std::string::npos) << said << " in " << log;
   EXPECT_NE(log.find(R"("phoneNum":"****01")"), std::string::npos) << log;
   EXPECT_NE(log.find(R"("phoneNumber":"****02")"), std::string::npos) << log;
