@@ -15,19 +15,19 @@ namespace sdk {
 class QQ {
  public:
   struct News {
-    std::string title;
-    std::string description;
-    std::string url;
-    std::vector<unsigned char> previewImageData;  // JPEG, may be empty
-    std::string previewImageUrl;                  // used when there is no picture data
-    bool toZone = false;                          // the Qzone instead of a friend
+    std::string title{};
+    std::string description{};
+    std::string url{};
+    std::vector<unsigned char> previewImageData{};  // JPEG, may be empty
+    std::string previewImageUrl{};                  // used when there is no picture data
+    bool toZone = false;                            // the Qzone instead of a friend
   };
   // A picture alone, to a friend (the Qzone takes no bare picture).
   struct Image {
-    std::vector<unsigned char> data;
-    std::vector<unsigned char> previewImageData;
-    std::string title;
-    std::string description;
+    std::vector<unsigned char> data{};
+    std::vector<unsigned char> previewImageData{};
+    std::string title{};
+    std::string description{};
     bool toZone = false;
   };
   // The client's answer to a send: the Qzone refuses a bare picture.

@@ -32,22 +32,22 @@ class WeChat {
   struct Message {
     Scene scene = Scene::Session;
     MessageKind kind = MessageKind::Text;
-    std::string text;                      // Text messages
-    std::string title;
-    std::string description;
-    std::string url;                       // WebPage messages
-    std::vector<unsigned char> data;       // the picture of an Image message (JPEG)
-    std::vector<unsigned char> thumbData;  // the preview picture (JPEG), may be empty
+    std::string text{};                      // Text messages
+    std::string title{};
+    std::string description{};
+    std::string url{};                       // WebPage messages
+    std::vector<unsigned char> data{};       // the picture of an Image message (JPEG)
+    std::vector<unsigned char> thumbData{};  // the preview picture (JPEG), may be empty
   };
   struct PayRequest {
     // The application the payment is for: the program's registered id.
-    std::string openID;
-    std::string partnerId;
-    std::string prepayId;
-    std::string package;
-    std::string nonceStr;
+    std::string openID{};
+    std::string partnerId{};
+    std::string prepayId{};
+    std::string package{};
+    std::string nonceStr{};
     long long timeStamp = 0;
-    std::string sign;
+    std::string sign{};
   };
 
   enum class ResponseKind { SendMessage, Pay, Auth };

@@ -22,11 +22,11 @@ class Weibo {
 
   enum class ResponseKind { SendMessage, Authorize };
   struct Message {
-    std::string text;
-    std::vector<unsigned char> imageData;  // PNG data, empty without a picture
-    std::string title;
-    std::string description;
-    std::string url;
+    std::string text{};
+    std::vector<unsigned char> imageData{};  // PNG data, empty without a picture
+    std::string title{};
+    std::string description{};
+    std::string url{};
   };
   struct Response {
     ResponseKind kind = ResponseKind::SendMessage;

@@ -49,14 +49,14 @@ struct TextBackedString {
 // Attributes of a run. An unset attribute falls back to the layout's defaults (its font and
 // text colour; no background, no link, no underline).
 struct TextAttributes {
-  std::optional<Font> font;
-  std::optional<Color> foregroundColor;
-  std::optional<Color> backgroundColor;
-  std::optional<std::string> link;  // a URL as text
-  std::optional<UnderlineStyle> underline;
-  std::optional<Color> underlineColor;
-  std::optional<TextBinding> binding;
-  std::optional<TextBackedString> backedString;
+  std::optional<Font> font{};
+  std::optional<Color> foregroundColor{};
+  std::optional<Color> backgroundColor{};
+  std::optional<std::string> link{};  // a URL as text
+  std::optional<UnderlineStyle> underline{};
+  std::optional<Color> underlineColor{};
+  std::optional<TextBinding> binding{};
+  std::optional<TextBackedString> backedString{};
 
   // The attributes set in `other` override these.
   void merge(const TextAttributes& other);

@@ -21,12 +21,12 @@ class Button;
 class Image;
 
 struct PopupMenuItem {
-  std::string title;
-  std::shared_ptr<Image> image;
+  std::string title{};
+  std::shared_ptr<Image> image{};
   bool centred = false;
   int64_t tag = 0;
   // Gets the item that was picked.
-  std::function<void(const PopupMenuItem&)> action;
+  std::function<void(const PopupMenuItem&)> action{};
 };
 
 class PopupMenu : public View, public BackDismissible {

@@ -20,12 +20,12 @@ namespace ui {
 
 // One scripted page.
 struct ScriptedWebPage {
-  std::string html;
-  std::string title;
+  std::string html{};
+  std::string title{};
   // Script text → its result in this page.
-  std::map<std::string, std::string> scriptAnswers;
+  std::map<std::string, std::string> scriptAnswers{};
   // Set: loading the page fails with it (at the end of the load time).
-  std::optional<WebError> failure;
+  std::optional<WebError> failure{};
   // Seconds from start to finish (or failure) on the process clock.
   double loadTime = 0.4;
 };

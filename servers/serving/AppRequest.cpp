@@ -21,7 +21,7 @@ AppRequest AppRequest::fromRecord(const HttpRequestRecord& record) {
 }
 
 std::string AppRequest::header(const std::string& name) const {
-  return HttpRequestRecord{method, path, headers, rawBody}.header(name);
+  return HttpRequestRecord{method, path, headers, rawBody, peer}.header(name);
 }
 
 std::string AppRequest::code() const {

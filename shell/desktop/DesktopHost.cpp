@@ -45,9 +45,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string* error) {
 bool openWithDesktop(const std::string& url) {
   GError* failure = nullptr;
   const bool opened = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &failure) != FALSE;
+  // Only the caller knows what becomes of a link the desktop did not take (the program may show
+  // it on a page of its own), so this tells no failure of its own.
   if (!opened) {
-    base::log::warn(std::string("could not open a link: ") +
-                    (failure != nullptr ? failure->message : "no handler"));
+    base::log::debug(std::string("the desktop took no application for a link: ") +
+                     (failure != nullptr ? failure->message : "no handler"));
   }
   if (failure != nullptr) g_error_free(failure);
   return opened;

@@ -4,6 +4,7 @@
 
 #include "app/Custom_tabbar.h"
 #include "app/ScreenRegistry.h"
+#include "base/Log.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
 #include "ui/ViewController.h"
@@ -23,5 +24,6 @@ bool WebLinkOpener::open(const std::string& address) {
   if (navigation == nullptr) return false;
   Custom_tabbar::showTabBar().hideTabBar(true);
   navigation->pushViewController(page, true);
+  base::log::info("a link no browser took opens on the program's own page");
   return true;
 }

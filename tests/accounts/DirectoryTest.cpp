@@ -83,7 +83,9 @@ TEST_F(DirectoryTest, TheRankingWithItsMedalsEndRowAndTheHotArticles) {
     auto ranked = cell<ChannelSortedCell>(*screen, 0, row);
     ASSERT_NE(ranked, nullptr);
     EXPECT_EQ(ranked->iBorder()->isHidden(), row >= 3);
-    if (row < 3) EXPECT_EQ(ranked->iBorder()->image(), ui::Image::named(frames[row]));
+    if (row < 3) {
+      EXPECT_EQ(ranked->iBorder()->image(), ui::Image::named(frames[row]));
+    }
   }
   EXPECT_EQ(screen->heightForRow(table, {0, 5}), 40);
   auto end = screen->cellForRow(table, {0, 5});
@@ -216,7 +218,7 @@ TEST_F(DirectoryTest, TheCacheFileShowsBeforeTheAnswerAndNeverLeavesTheDocuments
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ((*stored)["chlsRank"].size(), 4u);
 
-  for (const std::string id : {std::string("../evil"), std::string("a/b"), std::string(".."), std::string("a\0b", 3)}) {
+  for (const std::string& id : {std::string("../evil"), std::string("a/b"), std::string(".."), std::string("a\0b", 3)}) {
     SCOPED_TRACE(id);
     base::UserDefaults::standard().setString("MyUserId", id);
     EXPECT_FALSE(screen->pathSaveData().has_value());

@@ -42,7 +42,9 @@ TEST(ChannelsAccountsTeamsScreensByNameTest, EachNameMakesItsScreenWithTheFields
   const std::vector<Case> cases = {
       {"ChannelInfoController", Json{{"channelId", "ch7"}},
        [](ui::ViewController* made) {
-         if (auto* screen = as<ChannelInfoController>(made)) EXPECT_EQ(screen->channelId, "ch7");
+         if (auto* screen = as<ChannelInfoController>(made)) {
+           EXPECT_EQ(screen->channelId, "ch7");
+         }
        }},
       {"ChannelCommentListViewController", Json{{"contentId", "ct3"}, {"contentUserId", "u9"}},
        [](ui::ViewController* made) {

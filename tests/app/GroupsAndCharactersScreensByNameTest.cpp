@@ -94,7 +94,9 @@ TEST(GroupsAndCharactersScreensByNameTest, EachNameMakesItsScreenWithTheFieldsIt
       {"PeopleArePlayingController", Json{{"groupId", "20001"}},
        [](ui::ViewController* screen) {
          auto* playing = as<PeopleArePlayingController>(screen);
-         if (playing) EXPECT_EQ(playing->groupId(), "20001");
+         if (playing) {
+           EXPECT_EQ(playing->groupId(), "20001");
+         }
        }},
       {"SendNewsViewController", Json{{"titleImageName", "a.jpg"}, {"isComeFromMe", false}, {"defaultContent", "分享"}},
        [](ui::ViewController* screen) {

@@ -267,7 +267,9 @@ TEST_F(LaunchedAppTest, EveryKindTheOtherUserSendsArrivesAsItsRow) {
     })) << "no row for the message";
     EXPECT_EQ(GameCommon::fieldText(payload, "type"), c.type);
     const std::string key = GameCommon::fieldText(payload, c.uploaded && std::string(c.type) == "img" ? "msg" : "messageid");
-    if (c.uploaded) EXPECT_TRUE(app_.servers().cloud().file(key).has_value()) << key;
+    if (c.uploaded) {
+      EXPECT_TRUE(app_.servers().cloud().file(key).has_value()) << key;
+    }
   }
 }
 

@@ -134,7 +134,9 @@ TEST(ChannelsLaunchedTest, AGuideClosedOverTheBoardsChannelsDoesNotComeAgainOnTh
 
   ASSERT_TRUE(app.selectTab(0));
   app.tap(ui::Point{40, 42});
-  if (LaunchedApp::showsText("夜雨星辰")) ASSERT_TRUE(app.tapText("夜雨星辰"));
+  if (LaunchedApp::showsText("夜雨星辰")) {
+    ASSERT_TRUE(app.tapText("夜雨星辰"));
+  }
   ASSERT_NE(app.frontmostAs<ChannelListViewController>(), nullptr);
   app.wait(ChannelGuideView::kFadeDuration + 0.05);
   EXPECT_EQ(shownGuides(), 0) << "the guide comes again on the channels tab";

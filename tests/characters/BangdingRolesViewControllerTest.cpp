@@ -187,7 +187,9 @@ TEST_F(BangdingRolesViewControllerTest, RefusalsShowTheirAlertsAndKeepTheForm) {
     } else {
       EXPECT_EQ(alertMessage(), c.alertText);
     }
-    if (c.what == std::string("held elsewhere")) EXPECT_EQ(alert()->tag(), 2001);
+    if (c.what == std::string("held elsewhere")) {
+      EXPECT_EQ(alert()->tag(), 2001);
+    }
     closeAlert();
     EXPECT_EQ(screen->m_dataArray[2]["content"], "北风之刃");
   }

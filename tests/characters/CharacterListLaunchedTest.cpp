@@ -54,7 +54,9 @@ TEST(CharacterListLaunchedTest, TheEditButtonShowsThePictureOfItsModeAlone) {
   for (size_t step = 0; step < std::size(modes); ++step) {
     const Mode& mode = modes[step];
     SCOPED_TRACE(mode.picture);
-    if (step > 0) ASSERT_TRUE(app.tap(button));
+    if (step > 0) {
+      ASSERT_TRUE(app.tap(button));
+    }
     EXPECT_EQ(list->m_myTabelView->isEditing(), mode.editing);
     // One picture shows, whether the button draws it as its picture or behind its title.
     std::vector<std::shared_ptr<ui::Image>> shown;

@@ -388,7 +388,9 @@ TEST_F(CharacterTabTest, APushedPageShowsItsOwnCharacterAndNeverTheTabBar) {
   EXPECT_EQ(lastParams("502"), (Json{{"characterName", "他人"}, {"realm", "R"}}));
   screen->viewWillAppear(false);
   driver_.wait(1);
-  if (tabbar.tabBarView()) EXPECT_TRUE(tabbar.tabBarView()->isHidden());
+  if (tabbar.tabBarView()) {
+    EXPECT_TRUE(tabbar.tabBarView()->isHidden());
+  }
 }
 
 class WebCharacterTest : public CharacterPagesTest {

@@ -138,7 +138,9 @@ TEST(RecordScreenshotLaunchedTest, ScreensLeftAfterSharingGoWithTheirViewsAndTyp
   EXPECT_TRUE(recordLeft.expired()) << "the statistics screen outlived its leaving";
   EXPECT_TRUE(shotLeft.expired()) << "the screenshot screen outlived its leaving";
   for (const auto& left : {recordView, shotView}) {
-    if (auto view = left.lock()) EXPECT_EQ(view->window(), nullptr) << "a view of a screen that left is still shown";
+    if (auto view = left.lock()) {
+      EXPECT_EQ(view->window(), nullptr) << "a view of a screen that left is still shown";
+    }
   }
   app.tap(ui::Point{160, 300});
   typeOnlyIntoTheScreenShown(app, "@");

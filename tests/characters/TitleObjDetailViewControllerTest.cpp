@@ -142,7 +142,9 @@ TEST_F(TitleObjDetailViewControllerTest, TheRarityLineSaysTheShareBeatenOrTheNum
   EXPECT_EQ(card.subviews().back(), card.showDetailView);
   bool closed = false;
   for (const auto& view : card.showDetailView->subviews()) {
-    if (auto* text = dynamic_cast<ui::TextView*>(view.get())) EXPECT_EQ(text->text(), "连胜十场");
+    if (auto* text = dynamic_cast<ui::TextView*>(view.get())) {
+      EXPECT_EQ(text->text(), "连胜十场");
+    }
     if (auto* close = dynamic_cast<ui::Button*>(view.get()); close && !closed) {
       auto panel = card.showDetailView;
       close->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);

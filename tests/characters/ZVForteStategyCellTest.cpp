@@ -26,7 +26,7 @@ double titleHeight(const std::string& title) {
 
 TEST(ZVForteStategyCellTest, TheRowIsTheTitlesHeightAndTheCardEndsSevenPointsAboveItsFoot) {
   const double W = ui::Screen::main().bounds().width();
-  for (const std::string title : {std::string(), std::string("一行标题"),
+  for (const std::string& title : {std::string(), std::string("一行标题"),
                                   std::string(60, 'w') + "很长的标题会折成好几行，行高随之变高"}) {
     auto cell = std::make_shared<ZVForteStategyCell>(ui::TableViewCellStyle::Default, "cellID");
     cell->setName(title);

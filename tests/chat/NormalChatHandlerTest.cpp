@@ -178,7 +178,7 @@ TEST_F(ChatOwnerTest, AStoredMessageIsAnnouncedBeforeItsReceiptLeaves) {
   // Each message is on the disk when the screens hear of it, and they hear of it before its
   // receipt leaves: the receipt never holds the announcement back.
   std::vector<std::string> order;
-  for (const std::string& msgId : {"a1", "a2", "a3"}) {
+  for (const std::string msgId : {"a1", "a2", "a3"}) {
     const auto announced = std::find(log->lines.begin(), log->lines.end(),
                                      "announced " + msgId + " stored");
     const auto receipt = std::find(log->lines.begin(), log->lines.end(), "receipt " + msgId);

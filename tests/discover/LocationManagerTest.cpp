@@ -123,7 +123,9 @@ TEST_F(LocationManagerTest, TheDevicePositionGoesWithSixDecimalsOnlyWhileSignedI
     }
     const std::string lines = base::log::takeCaptured();
     EXPECT_EQ(lines.find("开机定位失败") != std::string::npos, !c.position.has_value()) << lines;
-    if (c.position) EXPECT_EQ(TempData::sharedInstance().returnLat(), c.position->latitude);
+    if (c.position) {
+      EXPECT_EQ(TempData::sharedInstance().returnLat(), c.position->latitude);
+    }
   }
 }
 

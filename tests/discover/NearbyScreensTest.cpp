@@ -192,7 +192,9 @@ TEST_F(NearbyScreensTest, ACityTurnsTheListToItsPlayersAndItsFirstPageReplacesTh
     const Json params = sent("794").back();
     EXPECT_EQ(params["pageIndex"], "0");
     EXPECT_EQ(params.contains("cityCode"), !c.cityCode.is_null());
-    if (!c.cityCode.is_null()) EXPECT_EQ(params["cityCode"], c.cityCode);
+    if (!c.cityCode.is_null()) {
+      EXPECT_EQ(params["cityCode"], c.cityCode);
+    }
     EXPECT_TRUE(screen->m_DataArray().empty()) << "an empty first page of a city replaces the rows";
   }
 }

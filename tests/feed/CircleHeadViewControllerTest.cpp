@@ -219,7 +219,9 @@ TEST_F(CircleHeadTest, AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIs
     answer->open();
     // The page arrived and its work was handed to the process-wide queue.
     ASSERT_TRUE(until([] { return base::UserDefaults::standard().stringForKey(FriendCircleTopView::kSwitchKey).value_or("") == "1"; }));
-    if (c.workBegun) ASSERT_TRUE(gate->waitForArrivals(1));
+    if (c.workBegun) {
+      ASSERT_TRUE(gate->waitForArrivals(1));
+    }
     // The header's scroll back to the top (0.4 s) ends before the screen is left (on the main
     // loop alone: the held work must not be waited for).
     base::tickFrame(test::clock(), 0.41);
@@ -230,7 +232,9 @@ TEST_F(CircleHeadTest, AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIs
     RequestTaskService::singleton().clearRequest("CircleHeadViewController");
     std::weak_ptr<CircleHeadViewController> gone = screen;
     screen.reset();
-    if (!c.workBegun) EXPECT_TRUE(gone.expired()) << "nothing but the waiting work holds the screen";
+    if (!c.workBegun) {
+      EXPECT_TRUE(gone.expired()) << "nothing but the waiting work holds the screen";
+    }
 
     gate->release();
     workers->release();

@@ -212,7 +212,9 @@ TEST_P(CirclePostChangesLaunchedTest, TheFriendCircleShowsWhatWasDoneToItsPostEl
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_EQ(app.frontmost(), circle);
   ASSERT_EQ(serverHasMyLike(app, postId), c.likes) << "the like did not reach the server";
-  if (*c.words) ASSERT_TRUE(serverHasComment(app, postId, c.words)) << "the comment did not reach the server";
+  if (*c.words) {
+    ASSERT_TRUE(serverHasComment(app, postId, c.words)) << "the comment did not reach the server";
+  }
   expectTheListShowsThem(app, *circle, postId, c.likes, c.words);
 }
 

@@ -110,7 +110,9 @@ TEST(DemoEmoticonsTest, AFaceShowsTheMoodItsNameTells) {
     const double corners = std::max(mouthTop(*picture, 11.5), mouthTop(*picture, 20.5));
     ASSERT_GE(middle, 0);
     ASSERT_GE(corners, 0);
-    if (face.mood > 0) EXPECT_GT(middle, corners + 0.5) << "the mouth does not smile";
+    if (face.mood > 0) {
+      EXPECT_GT(middle, corners + 0.5) << "the mouth does not smile";
+    }
     else EXPECT_LT(middle + 0.5, std::min(mouthTop(*picture, 11.5), mouthTop(*picture, 20.5))) << "the mouth does not frown";
   }
 }

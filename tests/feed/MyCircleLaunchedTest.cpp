@@ -126,7 +126,9 @@ TEST(MyCircleLaunchedTest, APostDeletedOnItsPostScreenLeavesTheListAndTheLatestP
   ASSERT_EQ(app.frontmost(), list) << "the post screen goes back to the list";
   EXPECT_EQ(listedTexts(*list), (std::vector<std::string>{kOlder}));
   for (auto* cell : all<MyCircleCell>(*list->view()))
-    if (LaunchedApp::isVisible(*cell)) EXPECT_NE(cell->titleLabel->text(), kNewest);
+    if (LaunchedApp::isVisible(*cell)) {
+      EXPECT_NE(cell->titleLabel->text(), kNewest);
+    }
   EXPECT_TRUE(app.waitUntil([] {
     return GameCommon::fieldText(DataStoreManager::queryLatestDynamic(GameCommon::myUserId()), "msg") == kOlder;
   })) << "the stored latest post stays "

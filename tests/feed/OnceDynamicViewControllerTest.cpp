@@ -85,7 +85,9 @@ class OnceDynamicTest : public FeedTest {
     page_ = std::make_shared<OnceDynamicViewController>();
     page_->setMessageid("501");
     push(page_);
-    if (!answer.is_null()) EXPECT_TRUE(until([&] { return page_->dataDic() == answer; }));
+    if (!answer.is_null()) {
+      EXPECT_TRUE(until([&] { return page_->dataDic() == answer; }));
+    }
     return *page_;
   }
   ui::ScriptedWebView& web() { return dynamic_cast<ui::ScriptedWebView&>(*page_->mWebView()); }

@@ -331,9 +331,13 @@ TEST_F(GroupCreationTest, AFailedTagRequestSaysWhatWentWrong) {
     settle("NewCardViewController");
     EXPECT_EQ(ui::UiTestDriver::visibleAlert() != nullptr, !each.alert.empty()) << "an alert that says nothing";
     EXPECT_EQ(alertMessage(), each.alert);
-    if (!each.toast.empty()) EXPECT_TRUE(shows(*window_, each.toast));
+    if (!each.toast.empty()) {
+      EXPECT_TRUE(shows(*window_, each.toast));
+    }
     EXPECT_TRUE(page->sortList().empty());
-    if (!each.alert.empty()) EXPECT_TRUE(driver_.pressAlertButton("确定"));
+    if (!each.alert.empty()) {
+      EXPECT_TRUE(driver_.pressAlertButton("确定"));
+    }
   }
 }
 

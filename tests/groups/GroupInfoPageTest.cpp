@@ -356,7 +356,9 @@ TEST_F(GroupInfoPageTest, OnBothPagesTheTypeRowOpensTheSearchOfTheGroupsKind) {
       EXPECT_EQ(search->realmStr(), kind.realm);
       EXPECT_EQ(search->groupOwner(), kind.owner);
       EXPECT_EQ(search->tagsId(), kind.tag);
-      if (!kind.title.empty()) EXPECT_EQ(search->titleName(), kind.title);
+      if (!kind.title.empty()) {
+        EXPECT_EQ(search->titleName(), kind.title);
+      }
       RequestTaskService::singleton().clearRequest("SearchGroupViewController");
       base::drainAllLoops();
     }

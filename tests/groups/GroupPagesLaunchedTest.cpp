@@ -253,7 +253,9 @@ TEST_P(GroupSettingLaunchedTest, AReopenedGroupPageShowsTheSettingThatHeld) {
   ASSERT_NE(LaunchedApp::alert(), nullptr) << "the row offers no settings";
   ASSERT_TRUE(app.tapText("屏蔽群消息"));
   // A refusal is told in an alert; it goes with its button.
-  if (LaunchedApp::alert() != nullptr) ASSERT_TRUE(app.tapText("确定"));
+  if (LaunchedApp::alert() != nullptr) {
+    ASSERT_TRUE(app.tapText("确定"));
+  }
   EXPECT_EQ(page->settingLabel()->text(), c.held);
 
   // Back to the chat, and the page opened anew.

@@ -223,8 +223,12 @@ TEST_F(InviteCandidatesTest, AFailedCandidatesRequestSaysWhatWentWrong) {
     open(2);
     EXPECT_EQ(ui::UiTestDriver::visibleAlert() != nullptr, !each.alert.empty()) << "an alert that says nothing";
     EXPECT_EQ(alertMessage(), each.alert);
-    if (!each.toast.empty()) EXPECT_TRUE(shows(*window_, each.toast));
-    if (!each.alert.empty()) EXPECT_TRUE(driver_.pressAlertButton("确定"));
+    if (!each.toast.empty()) {
+      EXPECT_TRUE(shows(*window_, each.toast));
+    }
+    if (!each.alert.empty()) {
+      EXPECT_TRUE(driver_.pressAlertButton("确定"));
+    }
   }
 }
 

@@ -140,7 +140,9 @@ TEST_F(JudgementFeedTest, TheFirstPageFileIsReplacedWholeWithTheAnalysedRows) {
   // Nothing but the file itself is left in the folder (no half-written copy beside it).
   for (const auto& entry : std::filesystem::directory_iterator(base::Folders::documents())) {
     const std::string name = entry.path().filename().string();
-    if (name.find("pig_huancun") != std::string::npos) EXPECT_EQ(entry.path(), cacheFile());
+    if (name.find("pig_huancun") != std::string::npos) {
+      EXPECT_EQ(entry.path(), cacheFile());
+    }
   }
 }
 

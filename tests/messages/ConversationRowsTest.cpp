@@ -78,7 +78,9 @@ TEST_F(ConversationListTest, GroupSettingsDecideTheMarkTheBlockedTextAndTheBadge
   for (const Expect& e : expects) {
     auto shown = cell(e.row);
     ASSERT_NE(shown, nullptr) << e.row;
-    if (e.text) EXPECT_EQ(conversationShownText(*shown->contentLabel), e.text) << e.row;
+    if (e.text) {
+      EXPECT_EQ(conversationShownText(*shown->contentLabel), e.text) << e.row;
+    }
     if (*e.mark) {
       EXPECT_FALSE(shown->settingState->isHidden()) << e.row;
       ASSERT_NE(conversationPicture(e.mark), nullptr) << e.mark;
@@ -220,7 +222,9 @@ TEST_F(ConversationListTest, HeadPicturesTheGreetingsRowAndAKnownTeamsCounts) {
     auto shown = cell(e.row);
     ASSERT_NE(shown, nullptr) << e.row;
     EXPECT_EQ(shown->nameLabel->text(), e.name) << e.row;
-    if (e.text) EXPECT_EQ(conversationShownText(*shown->contentLabel), e.text) << e.row;
+    if (e.text) {
+      EXPECT_EQ(conversationShownText(*shown->contentLabel), e.text) << e.row;
+    }
     ASSERT_NE(conversationPicture(e.head), nullptr) << e.head;
     EXPECT_EQ(shown->headImageV->image(), conversationPicture(e.head)) << e.row;
   }

@@ -247,10 +247,14 @@ TEST_F(PullsTest, EachPullStoresAndAnnouncesItsAnswer) {
 
     EXPECT_EQ(server_.requests(c.code).back().envelope.value("params", Json()), c.params);
     EXPECT_EQ(posted_, c.posted ? std::vector<std::string>{c.posted} : std::vector<std::string>{});
-    if (c.posted) EXPECT_EQ(infos_, std::vector<Json>{c.userInfo});
+    if (c.posted) {
+      EXPECT_EQ(infos_, std::vector<Json>{c.userInfo});
+    }
     for (const auto& [key, value] : c.stored)
       EXPECT_EQ(defaults.objectForKey(key).value_or(Json()), value) << key;
-    if (!c.topicIds.is_null()) EXPECT_EQ(topicIds(), c.topicIds);
+    if (!c.topicIds.is_null()) {
+      EXPECT_EQ(topicIds(), c.topicIds);
+    }
   }
   EXPECT_EQ(server_.requests().size(), cases.size());
   TempData::sharedInstance().setCharacterInfo(nullptr);

@@ -89,7 +89,9 @@ TEST_F(PersonalTabTest, TheTaskRowsDotFollowsTheDaysRewardFlag) {
     cell.dotView->setHidden(false);
     cell.showDotView();
     EXPECT_EQ(!cell.dotView->isHidden(), c.shown);
-    if (c.shown) EXPECT_TRUE(cell.dotView->isDot());
+    if (c.shown) {
+      EXPECT_TRUE(cell.dotView->isDot());
+    }
   }
   defaults.removeObjectForKey(std::string("receiveReward_") + kMe);
 }

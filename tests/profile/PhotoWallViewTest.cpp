@@ -86,7 +86,9 @@ TEST_F(PhotoWallViewTest, HeightsAndTheHintByMode) {
     EXPECT_EQ(made->frame(), ui::Rect::make(0, 0, 320, c.height));
     EXPECT_EQ(made->labelDescription()->isHidden(), !c.hintShown);
     EXPECT_EQ(made->arrayPhotos().back()->isHidden(), !c.edit) << "the add tile";
-    if (c.edit) EXPECT_EQ(made->labelDescription()->frame().minY(), c.height - 23);
+    if (c.edit) {
+      EXPECT_EQ(made->labelDescription()->frame().minY(), c.height - 23);
+    }
   }
   auto empty = wall(0, false);
   ASSERT_EQ(empty->arrayPhotos().size(), 2u) << "the placeholder and the hidden add tile";

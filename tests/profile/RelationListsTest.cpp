@@ -678,7 +678,9 @@ TEST_F(BlackListTest, ASwipedRowGoesOnlyWhenTheServerAgrees) {
     waitFor("227", asked + 1);
     EXPECT_EQ(server_.requests("227").back().params(), (Json{{"userid", "80001"}}));
     EXPECT_EQ(listed(*screen), c.left);
-    if (!c.toast.empty()) EXPECT_EQ(toastOf(*screen), c.toast);
+    if (!c.toast.empty()) {
+      EXPECT_EQ(toastOf(*screen), c.toast);
+    }
     driver_.wait(2);
   }
 }

@@ -68,7 +68,9 @@ TEST_F(BoardRequestsTest, OnlyWomenOfLevelThreeAndAbovePost) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.fields.empty()) ASSERT_TRUE(servers_->accounts().mergeUser(c.user, c.fields));
+    if (!c.fields.empty()) {
+      ASSERT_TRUE(servers_->accounts().mergeUser(c.user, c.fields));
+    }
     const auto posted = call("382", {{"gameid", "2"}, {"msg", "新照片"}, {"img", "demo/board-night.jpg"}}, token(c.user));
     EXPECT_EQ(posted.ok, c.ok) << posted.error.dump();
     if (!posted.ok) continue;
@@ -153,7 +155,9 @@ TEST_F(BoardRequestsTest, TheGagWallsCommentsAndLikesAreSeenByEveryone) {
   EXPECT_LT(std::stoi(next.entity[0]["id"].get<std::string>()), std::stoi(first.entity[1]["id"].get<std::string>()));
   // The anonymous complainer is not named.
   for (const auto& post : first.entity)
-    if (post["anonymous"] == "1") EXPECT_EQ(post["fromUser"]["userid"], "");
+    if (post["anonymous"] == "1") {
+      EXPECT_EQ(post["fromUser"]["userid"], "");
+    }
 
   const std::string postId = first.entity[0]["id"];
   const auto comment = call("408", {{"judgeId", postId}, {"content", "同感"}}, token("10002"));

@@ -101,7 +101,9 @@ TEST_F(CharacterRecordRequestsTest, AMatchHasBothTeamsWithTheDemoUsersAndAComput
   ASSERT_TRUE(seen.ok);
   for (const char* side : {"winList", "loseList"})
     for (const auto& player : seen.entity[side])
-      if (GameCommon::fieldText(player, "characterName") == "晨风追光") EXPECT_EQ(GameCommon::fieldText(player, "isMyself"), "0");
+      if (GameCommon::fieldText(player, "characterName") == "晨风追光") {
+        EXPECT_EQ(GameCommon::fieldText(player, "isMyself"), "0");
+      }
 
   for (const Json& unknown : {Json{{"realm", "华东一区"}, {"characterName", "无此人"}, {"gid", "x-m1"}},
                               Json{{"realm", "华东一区"}, {"characterName", "晨风追光"}, {"gid", ""}}}) {

@@ -207,7 +207,9 @@ TEST_F(CharacterRequestsTest, TheCertificationPageMovesTheCharacterToTheAskingAc
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(page("POST", serving::CharacterRequests::kCertifyPath, c.body).second, c.answer);
-    if (std::string(c.answer) == "1") EXPECT_EQ(heldIds(holder), (std::vector<std::string>{"c2001"}));
+    if (std::string(c.answer) == "1") {
+      EXPECT_EQ(heldIds(holder), (std::vector<std::string>{"c2001"}));
+    }
   }
   EXPECT_TRUE(heldIds(holder).empty());
   EXPECT_EQ(heldIds(asker), (std::vector<std::string>{"c2001"}));

@@ -163,7 +163,9 @@ TEST_F(DemoWorldAddressesTest, EveryAddressOfTheDemoWorldIsServed) {
     SCOPED_TRACE(address);
     const Page page = fetch(address);
     ASSERT_EQ(page.status, 200);
-    if (!title.empty()) EXPECT_NE(page.html.find("<title>" + title + "</title>"), std::string::npos) << "another page";
+    if (!title.empty()) {
+      EXPECT_NE(page.html.find("<title>" + title + "</title>"), std::string::npos) << "another page";
+    }
     const bool helpScreen = inHelpScreen.count(address) > 0;
     if (helpScreen)
       EXPECT_EQ(page.html.find("objc://actionToPurchaseOfGoods"), std::string::npos)
@@ -190,7 +192,9 @@ TEST_F(DemoWorldAddressesTest, EveryAddressOfTheDemoWorldIsServed) {
     SCOPED_TRACE(address);
     const Page page = fetch(address);
     EXPECT_EQ(page.status, 200);
-    if (!title.empty()) EXPECT_NE(page.html.find("<title>" + title + "</title>"), std::string::npos) << "another page";
+    if (!title.empty()) {
+      EXPECT_NE(page.html.find("<title>" + title + "</title>"), std::string::npos) << "another page";
+    }
   }
 }
 

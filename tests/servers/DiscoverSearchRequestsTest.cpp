@@ -83,7 +83,9 @@ TEST_F(DiscoverSearchRequestsTest, CharactersAreFoundByRealmAndPartOfTheNameWith
   for (const auto& character : found["characters"]) {
     const bool held = character.value("name", "") == "晨风剑客";
     EXPECT_EQ(character["user"].is_object(), held) << character.dump();
-    if (held) EXPECT_EQ(character["user"]["userid"], "10001");
+    if (held) {
+      EXPECT_EQ(character["user"]["userid"], "10001");
+    }
   }
   EXPECT_EQ(found["guilds"].size(), 1u) << "the guild whose name holds the text";
 

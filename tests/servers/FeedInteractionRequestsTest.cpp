@@ -135,7 +135,9 @@ TEST_F(FeedInteractionRequestsTest, ALikeTogglesAndTheLikersComePageByPage) {
   ASSERT_FALSE(carlId.empty());
   const std::string carl = tokenOf(carlId);
   const bool annLiked = GameCommon::fieldText(postOf(ann_, bobPost_), "isZan") == "1";
-  if (annLiked) ASSERT_TRUE(call("185", {{"messageId", bobPost_}}, ann_).ok);
+  if (annLiked) {
+    ASSERT_TRUE(call("185", {{"messageId", bobPost_}}, ann_).ok);
+  }
   const int64_t base = std::stoll(GameCommon::fieldText(postOf(ann_, bobPost_), "zanNum"));
 
   Reply like = call("185", {{"messageId", bobPost_}}, carl);
@@ -166,7 +168,9 @@ TEST_F(FeedInteractionRequestsTest, ALikeTogglesAndTheLikersComePageByPage) {
 // A like taken back or a comment deleted takes its notice back: out of the author's list, and out
 // of his unread count unless he was told of it already, when the count keeps what came since.
 TEST_F(FeedInteractionRequestsTest, WhatIsTakenBackLeavesTheAboutMeNoticesAndOnlyTheUnreadCount) {
-  if (GameCommon::fieldText(postOf(ann_, bobPost_), "isZan") == "1") ASSERT_TRUE(call("185", {{"messageId", bobPost_}}, ann_).ok);
+  if (GameCommon::fieldText(postOf(ann_, bobPost_), "isZan") == "1") {
+    ASSERT_TRUE(call("185", {{"messageId", bobPost_}}, ann_).ok);
+  }
   call("345", Json::object(), bob_);
   struct Case {
     const char* name;
@@ -178,7 +182,9 @@ TEST_F(FeedInteractionRequestsTest, WhatIsTakenBackLeavesTheAboutMeNoticesAndOnl
     ASSERT_EQ(call("185", {{"messageId", bobPost_}}, ann_).entity["isZan"], "1");
     const std::string gone =
         GameCommon::fieldText(call("186", {{"messageId", bobPost_}, {"comment", "马上删"}}, ann_).entity, "id");
-    if (c.toldBetween) EXPECT_EQ(call("345", Json::object(), bob_).entity["count"], 2);
+    if (c.toldBetween) {
+      EXPECT_EQ(call("345", Json::object(), bob_).entity["count"], 2);
+    }
     // Something that stands, from someone else, comes before the taking back.
     ASSERT_TRUE(call("186", {{"messageId", bobPost_}, {"comment", "留下"}}, tokenOf("10005")).ok);
     ASSERT_EQ(call("185", {{"messageId", bobPost_}}, ann_).entity["isZan"], "0");

@@ -103,7 +103,9 @@ TEST_F(KeptMessageBoundTest, AMessageReachingABoundIsKeptAndOnePastItIsRefused) 
     std::vector<std::string> keptIds;
     for (const auto& step : c.then) {
       const WireTexts message = textOfBytes(c.userId, ++number, step.bytes);
-      if (step.bytes != kTiny) ASSERT_EQ(keptBytes(message), step.bytes);
+      if (step.bytes != kTiny) {
+        ASSERT_EQ(keptBytes(message), step.bytes);
+      }
       EXPECT_EQ(keeper_->keep(c.userId, message) != 0, step.kept) << number;
       if (step.kept) keptIds.push_back(message.text(serving::msg::kMsgId));
     }

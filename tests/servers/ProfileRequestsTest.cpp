@@ -280,7 +280,9 @@ TEST_F(ProfileRequestsTest, TasksAreCollectedOnceAndRaiseTheLevelAtTheThreshold)
   EXPECT_EQ(call("334", Json{{"taskId", unfinished["taskId"]}}, a).errorCode(), "1");
   const Json again = call("333", Json::object(), a).entity;
   for (const auto& task : again["taskLis"]) {
-    if (task["taskId"] == ready[0]["taskId"]) EXPECT_EQ(task["taskState"], "2");
+    if (task["taskId"] == ready[0]["taskId"]) {
+      EXPECT_EQ(task["taskState"], "2");
+    }
   }
   EXPECT_EQ(call("333", Json::object(), tokenOf("10002")).entity["taskLis"].size(), tasks.entity["taskLis"].size())
       << "every user has his own tasks";

@@ -65,7 +65,9 @@ TEST_F(StandInAccountGuardsTest, TheSixthTryOfACodeFailsEvenWhenRight) {
       EXPECT_EQ(tryCode(wrongOf(code)).error["failMessage"], "验证码错误") << "try " << i;
     }
     // A right code after four wrong tries still works (checking does not use it up).
-    if (std::string(c.code) == "113") EXPECT_TRUE(tryCode(code).ok);
+    if (std::string(c.code) == "113") {
+      EXPECT_TRUE(tryCode(code).ok);
+    }
     EXPECT_FALSE(tryCode(wrongOf(code)).ok);
     const Reply sixth = tryCode(code);
     EXPECT_FALSE(sixth.ok);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "desktop/DesktopHost.h"
 
 namespace options_test {
@@ -43,6 +44,22 @@ TEST(DesktopOptionsTest, ReadsTheScreenshotFileAndRefusesWhatItDoesNotKnow) {
     }
     EXPECT_EQ(options->screenshot.value_or("").string(), c.screenshot);
   }
+}
+
+// A link no desktop application takes is handed back to the program, which may show it on a
+// page of its own: the desktop logs no failure of it at the default level.
+TEST(DesktopLinkTest, ALinkNoApplicationTakesLogsNoFailure) {
+  const base::log::Level before = base::log::level();
+  base::log::setLevel(base::log::Level::Info);
+  base::log::setCapture(true);
+  base::log::takeCaptured();
+  const bool opened = desktop::openWithDesktop("zorvi-no-such-scheme:talents");
+  const std::string logged = base::log::takeCaptured();
+  base::log::setCapture(false);
+  base::log::setLevel(before);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(logged.find("could not open"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("link"), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -307,7 +307,9 @@ TEST_F(CreateTeamPageTest, ACreatedTeamIsAnnouncedAndItsChatOpensHalfASecondLate
     EXPECT_EQ(request.param("roomName"), "黑石山-阿尔萨斯");
     EXPECT_EQ(request.param("description"), "来上分");
     EXPECT_EQ(request.params().contains("groupIds"), c.groupIds != nullptr);
-    if (c.groupIds) EXPECT_EQ(request.param("groupIds"), c.groupIds);
+    if (c.groupIds) {
+      EXPECT_EQ(request.param("groupIds"), c.groupIds);
+    }
 
     EXPECT_EQ(postedNames(), (std::vector<std::string>{"refreshTeamList_tq", "joinTeamChatRoom"}));
     EXPECT_FALSE(page_->isOnClick());
@@ -319,7 +321,9 @@ TEST_F(CreateTeamPageTest, ACreatedTeamIsAnnouncedAndItsChatOpensHalfASecondLate
     EXPECT_EQ(MessageAckService::singleton().pendingCount(), pendingBefore + c.ticked.size());
     auto line = store::findFirst("DSGroupMsgs", store::same("groupId", team));
     EXPECT_EQ(line != nullptr, std::string(c.game) != "2");
-    if (line) EXPECT_EQ(line->text("msgContent"), "创建队伍成功");
+    if (line) {
+      EXPECT_EQ(line->text("msgContent"), "创建队伍成功");
+    }
 
     driver_.wait(0.4);
     EXPECT_FALSE(page_->hud->isShowing());

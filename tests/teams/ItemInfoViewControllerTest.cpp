@@ -62,7 +62,9 @@ TEST_F(ItemInfoPageTest, TheRoleDecidesTheRightButtonAndTheJoinBar) {
     EXPECT_EQ(sent.param("roomId"), "r1");
     EXPECT_EQ(sent.param("gameid"), "2");
     EXPECT_EQ(page_->m_getOutBtn()->isHidden(), std::string(c.title).empty());
-    if (!std::string(c.title).empty()) EXPECT_EQ(rightTitle(), c.title);
+    if (!std::string(c.title).empty()) {
+      EXPECT_EQ(rightTitle(), c.title);
+    }
     const bool joinBar = !std::string(c.join).empty();
     EXPECT_EQ(page_->bottomView()->isHidden(), !joinBar);
     if (joinBar) {
@@ -234,7 +236,9 @@ TEST_F(ItemInfoPageTest, AQuitIsAnnouncedOnlyOnceTheServerLetsTheUserGo) {
     EXPECT_EQ(server_.requests("269").back().param("memberId"), "m1");
     EXPECT_TRUE(objects_.empty()) << "no exit announced";
     EXPECT_EQ(base::UserDefaults::standard().objectForKey(key).has_value(), c.marked);
-    if (c.marked) EXPECT_EQ(base::UserDefaults::standard().integerForKey(key), 2);
+    if (c.marked) {
+      EXPECT_EQ(base::UserDefaults::standard().integerForKey(key), 2);
+    }
     EXPECT_EQ(alertMessage(), c.alert);
     EXPECT_EQ(toast(), c.toast);
     EXPECT_EQ(navigation_->viewControllers().size(), 2u) << "the page stays";

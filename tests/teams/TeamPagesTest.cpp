@@ -127,7 +127,9 @@ TEST_F(TeamPagesTest, TheFindingPageIsATeamListOrAChannelListByTheSelectedGame) 
     EXPECT_EQ(page->baseTitleLabel->text(), c.title);
     EXPECT_EQ(page->teamView() != nullptr, c.teams);
     EXPECT_EQ(page->channelListView() != nullptr, !c.teams);
-    if (c.teams) EXPECT_EQ(page->teamView()->m_myTabelView()->tableHeaderView(), nullptr);
+    if (c.teams) {
+      EXPECT_EQ(page->teamView()->m_myTabelView()->tableHeaderView(), nullptr);
+    }
   }
   // With a character the list loads its first page (asked for on a worker: wait for the server).
   settle();

@@ -440,7 +440,9 @@ void removedByHisCaptain(bool openedTheChatBefore) {
       return row.is_null() || GameCommon::fieldText(row, "teamUsershipType") != "1";
     })) << "the list still holds the team as his";
     const base::Json row = rowOf(kNewDemoTeam);
-    if (!row.is_null()) EXPECT_NE(GameCommon::fieldText(row, "myRank"), "2") << "the row keeps his member badge";
+    if (!row.is_null()) {
+      EXPECT_NE(GameCommon::fieldText(row, "myRank"), "2") << "the row keeps his member badge";
+    }
     if (LaunchedApp::showsText(kNewDemoTeam)) {
       ASSERT_TRUE(app.tapText(kNewDemoTeam));
       EXPECT_EQ(app.frontmostAs<KKChatController>(), nullptr) << "the row leads into the team's chat";

@@ -494,7 +494,9 @@ TEST_F(CreateTeamTest, ATeamIsCreatedRecordedAndAnnouncedInBothChats) {
     ASSERT_TRUE(appServer_.waitForRequests("231", round + 1));
     auto line = store::findFirst("DSGroupMsgs", store::same("groupId", group));
     EXPECT_EQ(line != nullptr, c.line);
-    if (line) EXPECT_EQ(line->text("msgContent"), "创建队伍成功");
+    if (line) {
+      EXPECT_EQ(line->text("msgContent"), "创建队伍成功");
+    }
 
     ASSERT_TRUE(screen->showWindowView());
     auto label = std::dynamic_pointer_cast<ui::Label>(screen->showWindowView()->subviews().at(1));

@@ -41,7 +41,7 @@ class ChatBarPicturesLaunchedTest : public ::testing::Test {
 TEST_F(ChatBarPicturesLaunchedTest, TheTopRightButtonOfEveryKindOfChatShowsItsPicture) {
   ASSERT_TRUE(app_.launched());
   ASSERT_TRUE(app_.otherWrites("你好，我是夜雨"));
-  for (const std::string row : {test::demoUserB().name, std::string("欢迎来到周末开黑群！")}) {
+  for (const std::string& row : {test::demoUserB().name, std::string("欢迎来到周末开黑群！")}) {
     auto* chat = openFromMessages(row);
     ASSERT_NE(chat, nullptr) << row;
     EXPECT_TRUE(showsPicture(*chat->profileButton)) << row;

@@ -802,7 +802,9 @@ TEST_F(ChatSendingTest, TheBackBadgeHidesNothingAndAbbreviatesFromAHundred) {
     SCOPED_TRACE(c.count);
     screen->setNoreadMsgView(c.count);
     EXPECT_EQ(screen->unReadL()->isHidden(), c.hidden);
-    if (!c.hidden) EXPECT_EQ(screen->unReadL()->text(), c.text);
+    if (!c.hidden) {
+      EXPECT_EQ(screen->unReadL()->text(), c.text);
+    }
   }
 }
 

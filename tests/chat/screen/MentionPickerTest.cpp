@@ -185,7 +185,9 @@ TEST_F(MentionPickerTest, AStoredListShowsAtOnceAndOnlyANewVersionReplacesIt) {
     auto picker = makePicker("2");
     push(picker);
     answered(*picker);
-    if (c.stored == 3) EXPECT_TRUE(waitUntil([&] { return picker->totalData().size() == 3; }));
+    if (c.stored == 3) {
+      EXPECT_TRUE(waitUntil([&] { return picker->totalData().size() == 3; }));
+    }
     const auto requests = appServer_.requests("670");
     ASSERT_EQ(requests.size(), before + 1);
     EXPECT_EQ(requests.back().envelope["params"], (Json{{"groupId", kGroup}, {"groupUserMills", "v1"}}));

@@ -37,7 +37,9 @@ std::string shownMentionsLeft() {
 void mention(LaunchedApp& app, KKChatController& chat, const std::string& name, const std::string& letter) {
   ASSERT_TRUE(app.type("@"));
   ASSERT_NE(app.frontmostAs<GroupAtSelectUserController>(), nullptr) << "the \"@\" opened no member picker";
-  if (!LaunchedApp::showsText(name)) ASSERT_TRUE(app.tapText(letter));
+  if (!LaunchedApp::showsText(name)) {
+    ASSERT_TRUE(app.tapText(letter));
+  }
   ASSERT_TRUE(app.tapText(name));
   ASSERT_EQ(app.frontmostAs<KKChatController>(), &chat) << "the choice did not lead back to the chat";
 }

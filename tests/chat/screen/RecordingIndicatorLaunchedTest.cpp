@@ -34,11 +34,6 @@ constexpr const char* kLetGoHint = "松开手指，取消发送";
 
 ui::Rect onScreen(const ui::View& view) { return view.convertRectToView(view.bounds(), nullptr); }
 
-ui::Point middleOf(const ui::View& view) {
-  const ui::Rect frame = onScreen(view);
-  return {frame.midX(), frame.midY()};
-}
-
 // What the indicator shows, read as a person sees it: the pictures that are there (a name without
 // a picture in the resources draws nothing) and the hint line only when visible.
 struct Shown {

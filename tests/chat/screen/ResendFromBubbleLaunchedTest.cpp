@@ -87,7 +87,9 @@ TEST_P(ResendFromBubbleLaunchedTest, TheFailedMarkSendsTheTextAgainUnderItsId) {
   ASSERT_TRUE(got) << "the text sent again never reached the other user";
   // One message for the other user, however often it is sent: the id it was first sent under
   // (a group's server gives its own id to what it passes on).
-  if (!conversation.group) EXPECT_EQ(got->msgId, firstId);
+  if (!conversation.group) {
+    EXPECT_EQ(got->msgId, firstId);
+  }
   EXPECT_TRUE(app.waitUntil([&] { return statusOf(*chat, text) == "3" || statusOf(*chat, text) == "4"; }))
       << statusOf(*chat, text);
   EXPECT_FALSE(LaunchedApp::isVisible(*cell->failImage()));
@@ -142,7 +144,9 @@ TEST(BubblesAfterPagingLaunchedTest, TheBubblePressedAfterAnOlderPageActsOnItsOw
   EXPECT_FALSE(shows(pressed)) << "the pressed text " << pressed << " is still there";
   for (int i = 1; i <= 20; ++i) {
     const std::string text = "第" + std::to_string(i) + "句";
-    if (text != pressed && rowOf(*chat, text) < 0) EXPECT_TRUE(shows(text)) << text << " went in its place";
+    if (text != pressed && rowOf(*chat, text) < 0) {
+      EXPECT_TRUE(shows(text)) << text << " went in its place";
+    }
   }
 }
 

@@ -161,7 +161,9 @@ TEST_F(ActivityViewControllerTest, CopiesThePictureOrCancelsWithoutSharing) {
     EXPECT_EQ(root_->presentedViewController(), nullptr);
     const auto copied = ui::Pasteboard::general().image();
     EXPECT_EQ(copied != nullptr, c.copied);
-    if (copied) EXPECT_EQ(copied->pixelWidth(), 12);
+    if (copied) {
+      EXPECT_EQ(copied->pixelWidth(), 12);
+    }
     EXPECT_TRUE(albumFiles().empty());
   }
 }

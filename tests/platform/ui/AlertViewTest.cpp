@@ -270,7 +270,9 @@ TEST(ActionSheetTest, TheBlackStylesShowLightTextOnDarkButtonsSeeThroughOrSolid)
     EXPECT_EQ(sheet->backgroundColor().red < 0.5, c.dark);
     // What lies behind shows through the see-through look only.
     EXPECT_EQ(back.alpha == 1, c.solid);
-    if (c.dark) EXPECT_EQ(sheet->backgroundColor().alpha == 1, c.solid);
+    if (c.dark) {
+      EXPECT_EQ(sheet->backgroundColor().alpha == 1, c.solid);
+    }
     // The buttons still report their indexes.
     ui::UiTestDriver driver;
     ASSERT_TRUE(driver.pressActionSheetButton("不限"));

@@ -159,7 +159,9 @@ TEST(KeyCommandTest, BackReachesTheStackTheUserSeesAndAsksItsTopScreen) {
     const size_t before = expected ? expected->viewControllers().size() : 0;
     EXPECT_EQ(ui::KeyCommand::press(*stage.window, {ui::KeyCode::Escape}), c.taken);
     ui::UiTestDriver().finishTransitions();
-    if (expected) EXPECT_EQ(expected->viewControllers().size(), c.taken ? before - 1 : before);
+    if (expected) {
+      EXPECT_EQ(expected->viewControllers().size(), c.taken ? before - 1 : before);
+    }
   }
 }
 
@@ -304,7 +306,9 @@ TEST(KeyCommandTest, EachPressClosesTheTopmostThingAndTheScreenGoesLast) {
 
     auto field = std::make_shared<ui::TextField>(ui::Rect::make(0, 500, 320, 40));
     screen.addSubview(field);
-    if (c.open.typing) ASSERT_TRUE(field->becomeFirstResponder());
+    if (c.open.typing) {
+      ASSERT_TRUE(field->becomeFirstResponder());
+    }
     auto card = std::make_shared<KeyCommandCard>(stage.window->bounds());
     if (c.open.card) stage.window->addSubview(card);
     for (bool hidden : {true, false}) {
