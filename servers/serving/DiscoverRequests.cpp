@@ -522,7 +522,7 @@ void DiscoverRequests::seedOnce(ChannelRequests& channels, CloudStorage& cloud) 
     for (const auto& position : data_.value("positions", base::Json::array())) {
       work.run("INSERT OR REPLACE INTO discover_positions (userid, latitude, longitude, updated) VALUES (?, ?, ?, ?)",
                {FieldReader::field(position, "userid"), position.value("latitude", 0.0),
-                position.value("longitude", 0.0), now});
+                position.value("longitude", 0.0), now - position.value("minutesAgo", int64_t{0}) * 60000});
     }
     for (const auto& check : data_.value("checkIns", base::Json::array())) {
       work.run("INSERT OR REPLACE INTO discover_checkins (userid, check_type, check_time) VALUES (?, ?, ?)",

@@ -97,7 +97,8 @@ TEST(GroupMemberListLaunchedTest, AMemberSignedInNowShowsAsActiveNow) {
     }
   }
   EXPECT_EQ(active, "1分钟前") << "夜雨, signed in now, shows as active " << active;
-  EXPECT_EQ(other, "30天前") << "老K, who never signs in, shows as active " << other;
+  // 老K never signs in: he was last seen where the demo world placed him, five hours before.
+  EXPECT_EQ(other, "5小时前") << "老K, who never signs in, shows as active " << other;
 }
 
 // 周末开黑群 is a group of the game of 艾欧尼亚: 夜雨, who plays 夜雨星辰 of 华东一区 first and 夜雨法师
