@@ -519,9 +519,9 @@ class Crowd {
   struct Client {
     std::unique_ptr<bench_support::RawChatClient> client;
     std::string userId;
-    FrameReader reader;
+    FrameReader reader{};
     int sent = 0;
-    std::string current;  // the message waiting for the server's receipt
+    std::string current{};  // the message waiting for the server's receipt
     int64_t heartSent = 0;
   };
 

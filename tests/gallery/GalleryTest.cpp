@@ -3,7 +3,6 @@
 // pictures are the ones it makes now.
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,27 +89,6 @@ TEST(GalleryTest, MakingThePicturesAgainGivesTheSameBytes) {
   fs::remove_all(again);
 }
 
-// The board's cards end between two pixel rows, and the row they share with what lies under them
-// comes out a few shades apart from one walk to the next; the rest of the picture is the same.
-// These pictures are held to be the same but for such shades.
-const std::set<std::string> kShadedEdges = {"27-discovery", "30-board"};
-
-// Whether two pictures show the same, every channel of every pixel at most a few shades apart.
-bool sameButForShades(const fs::path& a, const fs::path& b) {
-  const auto one = ui::Image::fromFile(a);
-  const auto two = ui::Image::fromFile(b);
-  if (!one || !two || one->pixelWidth() != two->pixelWidth() || one->pixelHeight() != two->pixelHeight()) return false;
-  for (int y = 0; y < one->pixelHeight(); ++y) {
-    for (int x = 0; x < one->pixelWidth(); ++x) {
-      const ui::Color p = one->pixelColor(x, y);
-      const ui::Color q = two->pixelColor(x, y);
-      for (const double d : {p.red - q.red, p.green - q.green, p.blue - q.blue, p.alpha - q.alpha})
-        if (std::abs(d) * 255 > 16) return false;
-    }
-  }
-  return true;
-}
-
 // The guide's pictures (docs/pictures) are what the walk makes now, byte for byte, and the folder
 // holds no picture the walk does not make. With --remake the walk writes them there instead
 // (./run-tests --pictures).
@@ -127,8 +105,7 @@ TEST(GalleryTest, TheGuidesPicturesAreWhatTheWalkMakesNow) {
   const std::string remade = std::string("; make the guide's pictures again with ") + screen_walk::kRemakeCommand;
   for (const auto& shot : shots) {
     const fs::path kept = guide / (shot.file + ".png");
-    const bool same = fs::exists(kept) && (bytesOf(kept) == bytesOf(shot.path) ||
-                                           (kShadedEdges.count(shot.file) != 0 && sameButForShades(kept, shot.path)));
+    const bool same = fs::exists(kept) && bytesOf(kept) == bytesOf(shot.path);
     EXPECT_TRUE(same) << "docs/pictures/" << shot.file << ".png is not what the walk makes now" << remade;
   }
   for (const auto& entry : fs::directory_iterator(guide)) {

@@ -1,6 +1,7 @@
 #include "gallery/ScreenWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "channels/ChannelDetailTableViewCell.h"
 #include "app/GameCommon.h"
 #include "base/Json.h"
+#include "base/Random.h"
 #include "desktop/Compositor.h"
 #include "serving/ChannelContentRequests.h"
 #include "serving/ChatWire.h"
@@ -251,19 +253,6 @@ Step ownRecordStored() {
   };
 }
 
-// Waits until the text shows (a row that a notice brings), a moment of the clock at a time.
-Step shows(const char* text) {
-  return [text](LaunchedApp& app, std::string* why) {
-    if (app.waitUntil([&] {
-          app.wait(1);
-          return LaunchedApp::showsText(text);
-        }))
-      return true;
-    *why = std::string("\"") + text + "\" never showed";
-    return false;
-  };
-}
-
 // The other demo user does something through the application server as himself (what brings
 // the signed-in user a notice).
 Step otherCalls(const char* code, base::Json params) {
@@ -435,6 +424,11 @@ const std::vector<Screen>& screens() {
   return all;
 }
 
+// What the screens draw at random (the board's cards' colour before their picture comes, which
+// shows at a card's edge) comes the same on every walk: the source starts from this seed as each
+// screen is reached.
+constexpr uint64_t kWalkRandomSeed = 20261225;
+
 std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& only) {
   std::vector<Shot> shots;
   for (const bool second : {false, true}) {
@@ -460,6 +454,7 @@ std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& o
     for (const Screen* screen : mine) {
       Shot shot{screen->file, folder / (screen->file + ".png"), {}};
       std::string why;
+      base::seedRandom(kWalkRandomSeed);
       if (!app.launched()) {
         shot.failure = "the program did not launch";
       } else if (!screen->open(app, &why)) {
@@ -474,6 +469,7 @@ std::vector<Shot> walk(const fs::path& folder, const std::vector<std::string>& o
       shots.push_back(std::move(shot));
     }
   }
+  base::reseedRandom();
   // In the order of the tour.
   std::stable_sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.file < b.file; });
   return shots;
