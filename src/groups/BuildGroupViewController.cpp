@@ -116,9 +116,12 @@ void BuildGroupViewController::keyboardMoved(bool shown) {
   const double top = shown ? startX - 50 : startX;
   auto scroll = firstScroll_;
   const double height = screen.height - startX;
-  ui::View::animate(0.3, [scroll, top, screen, height] {
-    scroll->setFrame(ui::Rect::make(0, top, screen.width, height));
-  });
+  const ui::Rect place = ui::Rect::make(0, top, screen.width, height);
+  // Already there (the focus went to the field again): nothing slides.
+  if (scroll->frame() == place) return;
+  // The slide keeps taking clicks: one on 下一步 as the typing ends lands on the button.
+  ui::View::animate(0.3, 0, ui::ViewAnimationOptions::AllowUserInteraction,
+                    [scroll, place] { scroll->setFrame(place); });
 }
 
 void BuildGroupViewController::tap() {

@@ -18,8 +18,10 @@
 #include "desktop/Compositor.h"
 #include "desktop/GtkFrameConfinement.h"
 #include "desktop/GtkPhoneWindow.h"
+#include "groups/BuildGroupViewController.h"
 #include "support/FakeAppServer.h"
 #include "support/TestEnvironment.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Control.h"
@@ -360,6 +362,41 @@ TEST_F(DesktopWindowTest, AClickSettlesTheCompositionInItsFieldBeforeTheNextOneT
   second->resignFirstResponder();
   first->removeFromSuperview();
   second->removeFromSuperview();
+}
+
+// The group's name step slides up as its name field takes the typing; a click on 下一步 that
+// comes before the slide has ended, a composition still open, reaches the button (here: its
+// alert for the missing head picture), not only the end of the typing.
+TEST_F(DesktopWindowTest, AClickOnTheNameStepsNextButtonWhileItSlidesUpForTheTypingReachesTheButton) {
+  openWindow(std::make_shared<AppDelegate>());
+  auto* navigation =
+      dynamic_cast<ui::NavigationController*>(Custom_tabbar::showTabBar().presentedViewController());
+  ASSERT_NE(navigation, nullptr);
+  auto step = std::make_shared<BuildGroupViewController>();
+  navigation->pushViewController(step, false);
+  ASSERT_TRUE(settle());
+  ui::TextField& field = *step->groupNameTF();
+  const ui::Rect fieldPlace = field.convertRectToView(field.bounds(), nullptr);
+  ASSERT_TRUE(click({fieldPlace.midX(), fieldPlace.midY()})) << "xdotool failed";
+  ASSERT_TRUE(pumpUntil([&] { return field.isFirstResponder(); }));
+  // A tenth of the slide up for the typing has run.
+  test::clock().advance(0.03);
+  gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(window->inputMethod()), "gtk-im-context-simple");
+  desktopPressKey(*window, GDK_KEY_a);
+  desktopPressKey(*window, GDK_KEY_b);
+  desktopPressKey(*window, GDK_KEY_dead_acute);
+  ASSERT_TRUE(field.hasMarkedText());
+
+  ui::Button& next = *step->nextButton();
+  const ui::Rect nextPlace = next.convertRectToView(next.bounds(), nullptr);
+  ASSERT_TRUE(click({nextPlace.midX(), nextPlace.midY()})) << "xdotool failed";
+  EXPECT_TRUE(pumpUntil([] {
+    return ui::AlertView::visibleAlert() != nullptr &&
+           ui::AlertView::visibleAlert()->message() == BuildGroupViewController::kNoPictureText;
+  })) << "the click did not reach 下一步";
+  if (auto* alert = ui::AlertView::visibleAlert()) alert->dismissWithClickedButtonIndex(0, false);
+  field.resignFirstResponder();
+  navigation->popToRootViewController(false);
 }
 
 // A field of a web page (the certification page's code, say) takes what is typed once it holds
