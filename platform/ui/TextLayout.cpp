@@ -203,15 +203,18 @@ void TextLayout::invalidate() { impl_.reset(); }
 
 namespace {
 std::atomic<uint64_t> gLayoutsMade{0};
+std::atomic<uint64_t> gBytesLaidOut{0};
 }  // namespace
 
 uint64_t TextLayout::layoutsMade() { return gLayoutsMade.load(std::memory_order_relaxed); }
+uint64_t TextLayout::bytesLaidOut() { return gBytesLaidOut.load(std::memory_order_relaxed); }
 
 TextLayout::Impl& TextLayout::impl() const {
   if (impl_) return *impl_;
   gLayoutsMade.fetch_add(1, std::memory_order_relaxed);
   auto impl = std::make_unique<Impl>();
   const std::string& source = attributed_.string();
+  gBytesLaidOut.fetch_add(source.size(), std::memory_order_relaxed);
   impl->shown = source;
   if (!g_utf8_validate(source.data(), static_cast<gssize>(source.size()), nullptr)) {
     gchar* valid = g_utf8_make_valid(source.data(), static_cast<gssize>(source.size()));

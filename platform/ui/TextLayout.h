@@ -61,6 +61,9 @@ class TextLayout {
   // How many times the text was laid out so far in the process (benchmarks and tests read what
   // one change costs).
   static uint64_t layoutsMade();
+  // How many bytes of text those layouts took in all: what a long text costs each time it is laid
+  // out again.
+  static uint64_t bytesLaidOut();
 
   // ---- Content ----
   // Plain text: the layout's font and text colour apply throughout.

@@ -14,6 +14,7 @@
 #include "support/TestEnvironment.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/GrowingTextView.h"
+#include "ui/TextLayout.h"
 
 namespace draft_after_restart_launched_test {
 
@@ -113,6 +114,47 @@ TEST(DraftAfterRestartLaunchedTest, WordsLeftForOnePersonAreNotInTheNextPersonsI
   auto* again = app.frontmostAs<KKChatController>();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->textView->text(), "给夜雨的话");
+}
+
+// A long draft (the words of a long game plan, typed and never sent) does not slow the chat it
+// waits in more than it must: coming back to that person puts the words back and lays them out
+// once, shared by the field's height, its scrolling and its caret, not once for each thing the
+// screen sets on the way in (emptying the field, the draft, the limits, the bar's frame).
+TEST(DraftAfterRestartLaunchedTest, ALongDraftIsLaidOutOnceWhenItsChatOpensAgain) {
+  std::string piece;
+  for (int i = 0; i < 400; ++i) piece += "很长的一段话🎮";
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.otherWrites("在吗"));
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜雨"); }));
+  ASSERT_TRUE(app.tapText("夜雨"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.tap(*chat->textView));
+  std::string draft;
+  for (int typing = 0; typing < 10; ++typing) {
+    ASSERT_TRUE(app.type(piece));
+    draft += piece;
+  }
+  // The first back key ends the typing, the second leaves the chat.
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  // Another person's chat in between: the kept chat screen empties its field for him.
+  ASSERT_TRUE(app.tapText("Zorvi小助手"));
+  ASSERT_NE(app.frontmostAs<KKChatController>(), nullptr);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜雨"); }));
+
+  const uint64_t before = ui::TextLayout::bytesLaidOut();
+  ASSERT_TRUE(app.tapText("夜雨"));
+  auto* again = app.frontmostAs<KKChatController>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->textView->text(), draft);
+  const uint64_t laidOut = ui::TextLayout::bytesLaidOut() - before;
+  // Once for the draft, plus the screen's own short texts.
+  EXPECT_LT(laidOut, 2 * draft.size()) << "the draft was laid out " << laidOut / draft.size() << " times";
 }
 
 }  // namespace
