@@ -87,6 +87,12 @@ bool leaveFromPage(LaunchedApp& app, MyGroupInfomationController& page) {
          app.tapText("退出该群") && app.tapText("确定");
 }
 
+// The more button's 解散该群, confirmed.
+bool dissolveFromPage(LaunchedApp& app, MyGroupInfomationController& page) {
+  return LaunchedApp::isVisible(*page.moreButton()) && app.tap(*page.moreButton()) &&
+         app.tapText("解散该群") && app.tapText("确定");
+}
+
 LaunchedApp::Options asYeYu() {
   LaunchedApp::Options options;
   options.user = test::demoUserB();
@@ -313,10 +319,7 @@ TEST(GroupDissolveLaunchedTest, ADissolveTheServerRefusesSaysWhyAndThePageStays)
   ASSERT_TRUE(app.launched());
   auto* page = openWeekendPage(app);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(LaunchedApp::isVisible(*page->moreButton()));
-  ASSERT_TRUE(app.tap(*page->moreButton()));
-  ASSERT_TRUE(app.tapText("解散该群"));
-  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(dissolveFromPage(app, *page));
   EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
   EXPECT_TRUE(LaunchedApp::showsToast("群组暂时不能解散")) << "the refusal passes in silence";
 }
@@ -345,10 +348,7 @@ TEST(GroupDissolveLaunchedTest, DissolvingAGroupKeepsTheOtherGroupsUnreadNotices
 
   auto* page = openWeekendPage(app);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(LaunchedApp::isVisible(*page->moreButton()));
-  ASSERT_TRUE(app.tap(*page->moreButton()));
-  ASSERT_TRUE(app.tapText("解散该群"));
-  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(dissolveFromPage(app, *page));
   // The page goes back to the group's chat, and 晨风 from there to the messages tab.
   ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() != nullptr; }));
   ASSERT_TRUE(app.pressEscape());
