@@ -1,6 +1,8 @@
 // Conversation rows that stand alone: say-hi moves, the group assistant and group-applications
 // rows, the group message number, row deletes and group-application notice deletes.
 
+#include <algorithm>
+
 #include "app/GameCommon.h"
 #include "base/Clock.h"
 #include "base/NumberText.h"
@@ -69,7 +71,11 @@ void DataStoreManager::updateGroupMsgNum(const std::string& number, const std::s
       std::move(completion));
 }
 
-void DataStoreManager::uploadStoreMsg(const base::Json& application) {
+namespace {
+
+// Heads the group-applications row with a notice (as the notices list gives it) and sets its
+// unread count.
+void headApplicationsRow(const base::Json& application, int64_t unread) {
   // The sender id is read like every other field: a missing or null id gives an empty sender
   // rather than a value the text field cannot hold (which would fail the whole save).
   const std::string senderId = store::text(application, "senderId");
@@ -90,13 +96,19 @@ void DataStoreManager::uploadStoreMsg(const base::Json& application) {
     row->set("sendTime", sendTime);
     row->set("senderType", "joingroupmsg");
     row->set("msgType", "groupApplicationState");
-    row->set("unRead", "0");
+    row->set("unRead", std::to_string(unread));
     row->set("messageuuid", msgId);
     row->set("status", "1");
     row->set("sayHiType", "1");
     row->set("groupId", groupId);
     row->set("receiveTime", store::noticeSortTime(sendTime));
   });
+}
+
+}  // namespace
+
+void DataStoreManager::uploadStoreMsg(const base::Json& application) {
+  headApplicationsRow(application, 0);
 }
 
 void DataStoreManager::deleteThumbMsgWithSender(const std::string& sender, Completion completion) {
@@ -123,12 +135,26 @@ void DataStoreManager::deleteThumbMsgWithGroupId(const std::string& groupId) {
   // One-to-one rows carry an empty group id; an empty id must not reach them.
   if (GameCommon::isEmtity(groupId)) return;
   // The team assistant row carries the group of its last team and stays.
+  // The group-applications row serves every group: it stays while notices of other groups are
+  // left, headed by the newest of them, and counts no more of them unread than are left.
+  int64_t unread = 0;
   store::saveNow([&](db::Context& context) {
-    context.deleteAll(store::kThumbMsgs,
-                      store::same("groupId", groupId) && store::notSame("msgType", "teamHelper"));
+    if (auto row = context.findFirst(store::kThumbMsgs, groupApplicationsRow()))
+      unread = store::unreadCount(row->text("unRead"));
+    context.deleteAll(store::kThumbMsgs, store::same("groupId", groupId) &&
+                                             store::notSame("msgType", "teamHelper") &&
+                                             store::notSame("msgType", "groupApplicationState"));
   });
-  const base::Json applications = queryDSGroupApplyMsg();
-  if (!applications.empty()) uploadStoreMsg(applications.front());
+  base::Json left = base::Json::array();
+  for (const base::Json& notice : queryDSGroupApplyMsg())
+    if (store::text(notice, "groupId") != groupId) left.push_back(notice);
+  if (left.empty()) {
+    store::saveNow([](db::Context& context) {
+      store::deleteFirst(context, store::kThumbMsgs, groupApplicationsRow());
+    });
+    return;
+  }
+  headApplicationsRow(left.front(), std::min<int64_t>(unread, static_cast<int64_t>(left.size())));
 }
 
 void DataStoreManager::deleteGroupChatThumbMsg(const std::string& groupId) {

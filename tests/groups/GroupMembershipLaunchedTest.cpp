@@ -25,7 +25,10 @@
 #include "serving/AppRequest.h"
 #include "serving/RequestTable.h"
 #include "serving/StandInServers.h"
+#include "serving/AccountBook.h"
+#include "serving/StandInAppServer.h"
 #include "store/DataStoreManager.h"
+#include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
@@ -82,6 +85,12 @@ std::string noticesBadge(LaunchedApp& app) {
 bool leaveFromPage(LaunchedApp& app, MyGroupInfomationController& page) {
   return LaunchedApp::isVisible(*page.moreButton()) && app.tap(*page.moreButton()) &&
          app.tapText("退出该群") && app.tapText("确定");
+}
+
+// The more button's 解散该群, confirmed.
+bool dissolveFromPage(LaunchedApp& app, MyGroupInfomationController& page) {
+  return LaunchedApp::isVisible(*page.moreButton()) && app.tap(*page.moreButton()) &&
+         app.tapText("解散该群") && app.tapText("确定");
 }
 
 LaunchedApp::Options asYeYu() {
@@ -310,12 +319,47 @@ TEST(GroupDissolveLaunchedTest, ADissolveTheServerRefusesSaysWhyAndThePageStays)
   ASSERT_TRUE(app.launched());
   auto* page = openWeekendPage(app);
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(LaunchedApp::isVisible(*page->moreButton()));
-  ASSERT_TRUE(app.tap(*page->moreButton()));
-  ASSERT_TRUE(app.tapText("解散该群"));
-  ASSERT_TRUE(app.tapText("确定"));
+  ASSERT_TRUE(dissolveFromPage(app, *page));
   EXPECT_EQ(app.frontmostAs<MyGroupInfomationController>(), page);
   EXPECT_TRUE(LaunchedApp::showsToast("群组暂时不能解散")) << "the refusal passes in silence";
+}
+
+// 晨风 dissolves 周末开黑群 while 小满's application to it and 夜雨's to his realm group stand unread
+// on the 群通知 row: the dissolved group's notice goes, 夜雨's keeps the row and its count, and her
+// next application counts on top of it.
+TEST(GroupDissolveLaunchedTest, DissolvingAGroupKeepsTheOtherGroupsUnreadNotices) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  const auto apply = [&](const std::string& groupId, const std::string& reason) {
+    const auto reply = app.other().call("232", {{"groupId", groupId}, {"msg", reason}, {"gameid", "1"}});
+    EXPECT_TRUE(reply.ok) << reply.error.dump();
+  };
+  app.wait(60);
+  apply(kRealmGroup, "带我上分");
+  ASSERT_TRUE(app.waitUntil([&] { return noticesBadge(app) == "1"; })) << noticesBadge(app);
+  app.wait(60);
+  const std::string xiaoMan = "10006";
+  const auto applied = test::callAppServer(app.servers().app().baseUrl(), "232",
+                                           {{"groupId", kWeekendGroup}, {"msg", "求带"}, {"gameid", "1"}},
+                                           app.servers().accounts().issueToken(xiaoMan));
+  ASSERT_TRUE(applied.ok) << applied.error.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return noticesBadge(app) == "2"; })) << noticesBadge(app);
+
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(dissolveFromPage(app, *page));
+  // The page goes back to the group's chat, and 晨风 from there to the messages tab.
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() != nullptr; }));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<MainMessageListViewController>() != nullptr; }));
+  EXPECT_TRUE(app.waitUntil([&] { return noticesBadge(app) == "1"; }))
+      << "夜雨's notice reads \"" << noticesBadge(app) << "\" after the dissolution";
+
+  app.wait(60);
+  apply(kRealmGroup, "再申请一次");
+  EXPECT_TRUE(app.waitUntil([&] { return noticesBadge(app) == "2"; }))
+      << "her next notice reads \"" << noticesBadge(app) << "\"";
 }
 
 }  // namespace group_membership_launched_test

@@ -174,7 +174,7 @@ TEST_F(ConversationRowsTest, DeletingAGroupKeepsTheTeamAssistantAndRebuildsAppli
   put("DSThumbMsgs", groupRow("G", "4", "1"));
   put("DSThumbMsgs", {{"sender", "helper"}, {"groupId", "G"}, {"msgType", "TeamHelper"}});
   put("DSThumbMsgs", {{"sender", "old applicant"}, {"groupId", "G"},
-                      {"msgType", "groupApplicationState"}, {"messageuuid", "old"}});
+                      {"msgType", "groupApplicationState"}, {"messageuuid", "old"}, {"unRead", "5"}});
   put("DSThumbMsgs", groupRow("H", "1", "1"));
   put("DSThumbMsgs", {{"sender", "friend"}, {"groupId", ""}, {"msgType", "normalchat"}});
   put("DSGroupApplyMsg", application("a1", "1781488800100", "H"));
@@ -182,8 +182,10 @@ TEST_F(ConversationRowsTest, DeletingAGroupKeepsTheTeamAssistantAndRebuildsAppli
   put("DSGroupApplyMsg", application("b3", "1781488800300", "K", "groupBillboard"));
 
   DataStoreManager::deleteThumbMsgWithGroupId("G");
-  // The group's rows are gone when the call returns; the applications row follows later.
-  EXPECT_EQ(all("DSThumbMsgs", store::same("groupId", "G")).size(), 1u);
+  // The group's conversation rows are gone when the call returns; the applications row, which
+  // serves every group, is headed anew later.
+  EXPECT_EQ(all("DSThumbMsgs", store::same("groupId", "G") &&
+                                   store::notSame("msgType", "groupApplicationState")).size(), 1u);
   EXPECT_NE(rowOf("helper"), nullptr);
   base::drainAllLoops();
 
@@ -192,7 +194,7 @@ TEST_F(ConversationRowsTest, DeletingAGroupKeepsTheTeamAssistantAndRebuildsAppli
   ASSERT_EQ(applications.size(), 1u);
   EXPECT_EQ(applications[0]->text("messageuuid"), "a2");
   EXPECT_EQ(applications[0]->text("groupId"), "K");
-  EXPECT_EQ(applications[0]->text("unRead"), "0");
+  EXPECT_EQ(applications[0]->text("unRead"), "2") << "no more unread than the notices left";
   EXPECT_NE(rowOf("member-H-1"), nullptr);
   EXPECT_NE(rowOf("friend"), nullptr);
   EXPECT_EQ(rowCount(), 4u);  // helper, H's row, friend, applications
