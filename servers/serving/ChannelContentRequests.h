@@ -46,19 +46,19 @@ class ChannelContentRequests {
   void seedOnce(CloudStorage& cloud);
 
   struct NewItem {
-    std::string id;
-    std::string channelId;
-    std::string owner;
-    std::string body;
-    std::string img;
+    std::string id{};
+    std::string channelId{};
+    std::string owner{};
+    std::string body{};
+    std::string img{};
     int64_t width = 0;
     int64_t height = 0;
     // Vote items: the options' texts.
-    std::vector<std::string> options;
+    std::vector<std::string> options{};
     // Articles and pictures: the page, title, summary and whether it is a video (with its length).
-    std::string linkUrl;
-    std::string title;
-    std::string summary;
+    std::string linkUrl{};
+    std::string title{};
+    std::string summary{};
     bool isVideo = false;
     int64_t videoLength = 0;
     // Milliseconds since 1970; 0 for now.

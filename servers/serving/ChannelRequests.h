@@ -42,22 +42,22 @@ class ChannelRequests {
   void seedOnce(CloudStorage& cloud);
 
   struct NewChannel {
-    std::string id;
-    std::string gameId;
-    std::string owner;
+    std::string id{};
+    std::string gameId{};
+    std::string owner{};
     int64_t type = 1;
-    std::string name;
-    std::string intro;
-    std::string color;
-    std::string icon;
-    std::string memberNickName;
-    std::string comparison;
+    std::string name{};
+    std::string intro{};
+    std::string color{};
+    std::string icon{};
+    std::string memberNickName{};
+    std::string comparison{};
     // The collection it belongs to ("" for none).
-    std::string parent;
+    std::string parent{};
     bool recommended = false;
     int64_t contentTotal = 0;
-    base::Json shareParams;
-    std::vector<std::string> tags;
+    base::Json shareParams{};
+    std::vector<std::string> tags{};
   };
   // Adds (or replaces) a channel; its place follows the channels added before it.
   void addChannel(const NewChannel& channel);

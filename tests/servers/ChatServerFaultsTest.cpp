@@ -375,8 +375,9 @@ TEST_F(ChatServerFaultsTest, FramesToTheArmedUserAreCutClosedDoubledOrReordered)
     EXPECT_EQ(seen, ids(c.seen));
     EXPECT_EQ(b->partialBytes() > 0, c.cutFrame);
     EXPECT_FALSE(faults_.pending());
-    if (c.connectionEnds)
+    if (c.connectionEnds) {
       EXPECT_TRUE(test::pumpMainUntil([&] { return !servers_->chat().isOnline(kUserB); }));
+    }
     // Nothing was acknowledged: both come again, in order, once the server has kept both (it
     // handles frames on its work thread and may not have reached the second yet).
     EXPECT_TRUE(test::pumpMainUntil([&] { return servers_->keeper().kept(kUserB).size() == 2; }));

@@ -167,9 +167,10 @@ TEST_F(DemoWorldAddressesTest, EveryAddressOfTheDemoWorldIsServed) {
       EXPECT_NE(page.html.find("<title>" + title + "</title>"), std::string::npos) << "another page";
     }
     const bool helpScreen = inHelpScreen.count(address) > 0;
-    if (helpScreen)
+    if (helpScreen) {
       EXPECT_EQ(page.html.find("objc://actionToPurchaseOfGoods"), std::string::npos)
           << "a purchase on a page of the help screen";
+    }
     for (auto it = std::sregex_iterator(page.html.begin(), page.html.end(), href); it != std::sregex_iterator(); ++it) {
       const std::string link = (*it)[1];
       const std::string label = "objc://onLableItemClick/";

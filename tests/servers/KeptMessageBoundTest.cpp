@@ -97,8 +97,9 @@ TEST_F(KeptMessageBoundTest, AMessageReachingABoundIsKeptAndOnePastItIsRefused) 
     int number = 0;
     for (int64_t i = 0; i < c.fillers; ++i)
       ASSERT_NE(keeper_->keep(c.userId, textOfBytes(c.userId, ++number, c.fillerBytes)), 0) << i;
-    if (c.fillerBytes != kTiny)
+    if (c.fillerBytes != kTiny) {
       ASSERT_EQ(keptBytes(textOfBytes(c.userId, number, c.fillerBytes)), c.fillerBytes);
+    }
 
     std::vector<std::string> keptIds;
     for (const auto& step : c.then) {

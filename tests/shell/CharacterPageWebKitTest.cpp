@@ -197,9 +197,10 @@ TEST_F(CharacterPageWebKitTest, TheWheelAtThePagesEndShowsItsNextEntriesAndAtIts
   // Back up to the top, and on past it: the page starts again from its first ten entries.
   EXPECT_TRUE(wheelUntilShown(10, 120, -1)) << "the wheel at the page's top never refreshed it";
   for (const auto& subview : page_->m_myWebView->scrollView()->subviews())
-    if (auto* header = dynamic_cast<ui::RefreshHeaderView*>(subview.get()))
+    if (auto* header = dynamic_cast<ui::RefreshHeaderView*>(subview.get())) {
       EXPECT_TRUE(GtkWebViewTestWindow::pumpUntil([&] { return !header->isRefreshing(); }))
           << "the page's answer never ended the refresh";
+    }
   // The refreshed page pages again from its start.
   EXPECT_FALSE(footer()->hasNoMoreData());
 }

@@ -51,11 +51,11 @@ struct ChatMsg {
 // Frame type 2, server to client: status 0 accepted, 1 refused.
 struct ChatOfflineMsg {
   int32_t status = 0;
-  std::optional<std::string> jid;
-  std::vector<ChatMsg> msg;
-  std::optional<std::string> resv1;
-  std::optional<std::string> resv2;
-  std::optional<std::string> resv3;
+  std::optional<std::string> jid{};
+  std::vector<ChatMsg> msg{};
+  std::optional<std::string> resv1{};
+  std::optional<std::string> resv2{};
+  std::optional<std::string> resv3{};
 
   bool operator==(const ChatOfflineMsg&) const = default;
 };
