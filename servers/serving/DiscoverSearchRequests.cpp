@@ -17,6 +17,7 @@
 #include "serving/ChatWire.h"
 #include "serving/DiscoverRequests.h"
 #include "serving/FieldReader.h"
+#include "serving/LastActive.h"
 #include "serving/ProfileRequests.h"
 #include "serving/ServingStore.h"
 #include "serving/StandInChatServer.h"
@@ -93,16 +94,14 @@ base::Json DiscoverSearchRequests::userEntry(const std::string& asker, const std
 void DiscoverSearchRequests::putWhereAndWhen(base::Json& entry, const std::string& asker, const std::string& userId) {
   store_.read([&](ServingStore::Work& work) {
     const auto mine = work.rows("SELECT latitude, longitude FROM discover_positions WHERE userid = ?", {asker});
-    const auto theirs =
-        work.rows("SELECT latitude, longitude, updated FROM discover_positions WHERE userid = ?", {userId});
-    if (theirs.empty()) return;
-    entry["updateUserLocationDate"] = FieldReader::text(theirs[0][2]);
-    if (mine.empty()) return;
+    const auto theirs = work.rows("SELECT latitude, longitude FROM discover_positions WHERE userid = ?", {userId});
+    if (theirs.empty() || mine.empty()) return;
     entry["distance"] = std::to_string(static_cast<int64_t>(std::llround(DiscoverRequests::distanceMetres(
         mine[0][0].get<double>(), mine[0][1].get<double>(), theirs[0][0].get<double>(), theirs[0][1].get<double>()))));
   });
-  // A user signed in to chat now is active now, whenever his position came.
-  if (chat_.isOnline(userId)) entry["updateUserLocationDate"] = std::to_string(base::nowMs());
+  // When he was last seen, by the rule the group member lists follow too.
+  const auto account = accounts_.findByUserId(userId);
+  entry["updateUserLocationDate"] = lastActiveTime(store_, chat_, userId, account ? account->user : entry);
 }
 
 base::Json DiscoverSearchRequests::searchUsers(const AppRequest& request, const std::string& asker) {

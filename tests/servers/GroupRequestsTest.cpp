@@ -154,10 +154,16 @@ TEST_F(GroupRequestsTest, AGroupsCapacityIsItsLevels) {
     record["maxMemberNum"] = "200";
     ASSERT_TRUE(servers_->groups().save("510", (*group)["groupName"], (*group)["owner"], record));
     EXPECT_EQ(as(kOwner, "231", {{"groupId", "510"}}).entity["maxMemberNum"], c.capacity);
-    for (const auto& listed : as(kOwner, "230").entity)
-      if (listed["groupId"] == "510") EXPECT_EQ(listed["maxMemberNum"], c.capacity);
-    for (const auto& activity : as(kOwner, "347").entity)
-      if (activity["groupId"] == "510") EXPECT_EQ(activity["groupMaxMemberNum"], c.capacity);
+    for (const auto& listed : as(kOwner, "230").entity) {
+      if (listed["groupId"] == "510") {
+        EXPECT_EQ(listed["maxMemberNum"], c.capacity);
+      }
+    }
+    for (const auto& activity : as(kOwner, "347").entity) {
+      if (activity["groupId"] == "510") {
+        EXPECT_EQ(activity["groupMaxMemberNum"], c.capacity);
+      }
+    }
   }
 }
 
@@ -481,9 +487,11 @@ TEST_F(GroupRequestsTest, EachAskerSeesTheMembersUnderTheRemarkNamesHeGaveThem) 
 }
 
 TEST_F(GroupRequestsTest, AMembersLastActiveTimeIsHisLastRequestOrPositionNotWhenHisAccountWasMade) {
-  // The demo world was made (and its users' positions reported) now; three hours later the
-  // member asks something, the administrator does not.
-  const std::string made = std::to_string(base::nowMs());
+  // The demo world was made now, and placed the administrator's last reported position 45
+  // minutes before (its positions' "minutesAgo"); three hours later the member asks something,
+  // the administrator does not.
+  constexpr int64_t kAdministratorPositionMinutesAgo = 45;
+  const std::string reported = std::to_string(base::nowMs() - kAdministratorPositionMinutesAgo * 60000);
   test::clock().setNow(base::now() + 3 * 3600);
   const std::string asked = std::to_string(base::nowMs());
   const Reply sections = as(kMember, "332", {{"groupId", "500"}});
@@ -493,14 +501,26 @@ TEST_F(GroupRequestsTest, AMembersLastActiveTimeIsHisLastRequestOrPositionNotWhe
     for (const Json& member : section["list"])
       active[GameCommon::fieldText(member, "userid")] = GameCommon::fieldText(member, "updateUserLocationDate");
   EXPECT_EQ(active[kMember], asked);
-  EXPECT_EQ(active[kAdministrator], made);
+  EXPECT_EQ(active[kAdministrator], reported);
   // The mention picker's list follows the same rule.
   const Reply picker = as(kOwner, "670", {{"groupId", "500"}});
   std::string pickerActive;
   for (const Json& member : picker.entity["groupUserList"])
     if (GameCommon::fieldText(member, "userid") == kAdministrator)
       pickerActive = GameCommon::fieldText(member, "updateUserLocationDate");
-  EXPECT_EQ(pickerActive, made);
+  EXPECT_EQ(pickerActive, reported);
+  // So do his page and the user search, which also tell where he is.
+  for (const auto& [userId, expected] : {std::pair{kMember, asked}, std::pair{kAdministrator, reported}}) {
+    EXPECT_EQ(GameCommon::fieldText(as(kOwner, "201", {{"userid", userId}}).entity["user"], "updateUserLocationDate"),
+              expected)
+        << userId << "'s page";
+    std::string searched;
+    const Reply found = as(kOwner, "214", {{"argument", userId}, {"pageIndex", "0"}});
+    ASSERT_TRUE(found.ok) << found.entity.dump();
+    for (const Json& user : found.entity["users"])
+      if (GameCommon::fieldText(user, "userid") == userId) searched = GameCommon::fieldText(user, "updateUserLocationDate");
+    EXPECT_EQ(searched, expected) << userId << " found by the search";
+  }
 }
 
 TEST_F(GroupRequestsTest, TheMentionPickerGetsTheMembersOnceAVersionAndTheManagersThreeMentionsOfAll) {
