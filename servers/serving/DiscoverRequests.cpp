@@ -531,7 +531,23 @@ void DiscoverRequests::seedOnce(ChannelRequests& channels, CloudStorage& cloud) 
     }
     return true;
   });
-  if (!taken) return;
+  const base::Json channel = data_.value("channel", base::Json::object());
+  std::vector<std::string> channelTags;
+  for (const auto& tag : channel.value("tags", base::Json::array())) channelTags.push_back(FieldReader::text(tag));
+  if (!taken) {
+    // A world made while the check-ins' channel had no keeper and no tags gets them.
+    const std::string id = FieldReader::field(channel, "id");
+    store_.write([&](ServingStore::Work& work) {
+      if (id.empty() || work.text("SELECT id FROM channels WHERE id = ? AND owner = ''", {id}).empty()) return false;
+      work.run("UPDATE channels SET owner = ? WHERE id = ?", {FieldReader::field(channel, "owner"), id});
+      if (work.text("SELECT tag FROM channel_tags WHERE channel_id = ? LIMIT 1", {id}).empty()) {
+        for (size_t i = 0; i < channelTags.size(); ++i)
+          work.run("INSERT INTO channel_tags VALUES (?, ?, ?)", {id, static_cast<int64_t>(i), channelTags[i]});
+      }
+      return true;
+    });
+    return;
+  }
   for (const auto& card : data_.value("cards", base::Json::array())) {
     const std::string userId = FieldReader::field(card, "userid");
     const auto account = accounts_.findByUserId(userId);
@@ -550,11 +566,11 @@ void DiscoverRequests::seedOnce(ChannelRequests& channels, CloudStorage& cloud) 
     });
   }
   // The games' icons are those of the game list, which the servers keep from their start.
-  const base::Json channel = data_.value("channel", base::Json::object());
   ChannelRequests::NewChannel nearbyChannel;
   nearbyChannel.id = FieldReader::field(channel, "id");
   nearbyChannel.gameId = "";
-  nearbyChannel.owner = "";
+  nearbyChannel.owner = FieldReader::field(channel, "owner");
+  nearbyChannel.tags = channelTags;
   nearbyChannel.type = channel.value("type", int64_t{4});
   nearbyChannel.name = FieldReader::field(channel, "name");
   nearbyChannel.intro = FieldReader::field(channel, "intro");

@@ -107,4 +107,20 @@ TEST(NearbyCheckInsLaunchedTest, APullDownAfterAnothersCheckInCountsHerInTheTitl
       << "the title reads " << titleOf(*checkIns) << " over " << listed + 1 << " players";
 }
 
+// The check-ins' 频道详情, opened from their top bar, names who keeps the channel and its tags.
+TEST(NearbyCheckInsLaunchedTest, TheirInformationNamesTheKeeperAndTheTags) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("全民偶遇"));
+  auto* checkIns = app.frontmostAs<NearPersonViewController>();
+  ASSERT_NE(checkIns, nullptr);
+  ASSERT_NE(checkIns->infoButton(), nullptr);
+  ASSERT_TRUE(app.tap(*checkIns->infoButton()));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("频主"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("北辰")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("#附近 #打卡")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
 }  // namespace nearby_reminder_launched_test
