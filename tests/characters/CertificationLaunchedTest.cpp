@@ -37,6 +37,7 @@
 #include "serving/AccountBook.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ScriptedWebView.h"
@@ -76,11 +77,7 @@ Answer httpAnswer(LaunchedApp& app, const std::string& address, const std::strin
   return answer;
 }
 
-template <typename Kind>
-void collectAll(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collectAll(*sub, found);
-}
+using test::collect;
 
 // The text of a script variable the page sets, `var <name>="...";`.
 std::string scriptVariable(const std::string& html, const std::string& name) {
@@ -242,14 +239,14 @@ TEST(CertificationLaunchedTest, ATitleLeavesTheFormerHoldersPageWithItsCertified
     auto* own = app.frontmostAs<MainPersonalViewController>();
     if (own == nullptr) return false;
     std::vector<PersonalMenuCell*> menus;
-    collectAll(*own->view(), menus);
+    collect(*own->view(), menus);
     if (menus.empty() || !app.tap(*menus.front()->friendTb)) return false;
     auto* list = app.frontmostAs<FriendListViewController>();
     if (list == nullptr) return false;
     NewPersonalTableViewCell* her = nullptr;
     for (int turn = 0; turn < 10 && her == nullptr; ++turn) {
       std::vector<NewPersonalTableViewCell*> rows;
-      collectAll(*list->view(), rows);
+      collect(*list->view(), rows);
       for (auto* row : rows)
         if (row->nameLabel->text() == test::demoUserB().name && LaunchedApp::isVisible(*row)) her = row;
       if (her == nullptr) app.wheel(ui::Point{160, 400}, 0, 200);
@@ -261,7 +258,7 @@ TEST(CertificationLaunchedTest, ATitleLeavesTheFormerHoldersPageWithItsCertified
     // The title's row, whose label the row draws over itself.
     const auto titleRowShows = [&] {
       std::vector<touxianTableViewCell*> cells;
-      collectAll(*page->view(), cells);
+      collect(*page->view(), cells);
       for (auto* cell : cells)
         if (!cell->isHidden() && !cell->touxianTitleLabel->isHidden() && cell->touxianTitleLabel->text() == text &&
             LaunchedApp::isVisible(*cell))

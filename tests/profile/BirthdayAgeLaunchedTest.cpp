@@ -20,6 +20,7 @@
 #include "serving/AccountBook.h"
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -29,11 +30,7 @@ namespace {
 
 using test::LaunchedApp;
 
-template <typename Kind>
-void collect(ui::View& view, std::vector<Kind*>& found) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) found.push_back(kind);
-  for (const auto& sub : view.subviews()) collect(*sub, found);
-}
+using test::collect;
 
 template <typename Kind>
 Kind* firstIn(ui::View& view) {

@@ -178,7 +178,6 @@ TEST_F(TeamsLaunchedTest, TheRowsGoOfflineWithTheBarAndTellTheirAgeWhenShownAgai
   app.wait(179);
   auto& bar = *channels->teamView()->teamMessageView();
   ASSERT_TRUE(app.waitUntil([&] { return bar.timeLabel()->text() == "在线剩余时间0秒"; }));
-  if (LaunchedApp::alert() != nullptr) ASSERT_TRUE(app.tapText("取消"));
   // The bar reads 0 after 179 seconds, its first tick showing 179; the team's row is online for
   // 180.
   app.wait(1);
@@ -187,11 +186,16 @@ TEST_F(TeamsLaunchedTest, TheRowsGoOfflineWithTheBarAndTellTheirAgeWhenShownAgai
   EXPECT_FALSE(LaunchedApp::isVisible(*row(kMine)->dianImageV()));
   ASSERT_NE(row(kNewDemoTeam), nullptr);
   EXPECT_NE(row(kNewDemoTeam)->zaixianLabel()->text(), "在线");
+  // The stand-ins' one tip of the time's end comes over the chat connection: its alert is let go
+  // before another tab is chosen, wherever in these steps it arrived.
+  ASSERT_TRUE(app.waitUntil([] {
+    return LaunchedApp::alert() != nullptr && LaunchedApp::alert()->title() == "队伍已下线";
+  })) << "no offline tip came when the online time was over";
+  ASSERT_TRUE(app.tapText("取消"));
 
   ASSERT_TRUE(app.selectTab(3));
   app.wait(10 * 60);
-  // The stand-ins' tips of the team gone offline came meanwhile.
-  while (LaunchedApp::alert() != nullptr) ASSERT_TRUE(app.tapText("取消"));
+  ASSERT_EQ(LaunchedApp::alert(), nullptr) << "a second offline tip came";
   ASSERT_TRUE(app.selectTab(0));
   ASSERT_NE(row(kMine), nullptr);
   EXPECT_EQ(row(kMine)->zaixianLabel()->text(), "13分钟前") << "the row's age is the one it was drawn with";

@@ -15,6 +15,8 @@
 #include "chat/transport/MessageAckService.h"
 #include "messages/MessageView.h"
 #include "serving/ChatFaults.h"
+#include "serving/ChatWire.h"
+#include "serving/MessageKeeper.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/RawChatClient.h"
@@ -107,6 +109,13 @@ TEST(ChatBubbleMarksLaunchedTest, ATextWithoutAReceiptShowsTheResendMarkerAndNot
   ASSERT_TRUE(app.pressReturn());
   ASSERT_TRUE(app.other().receive([&](const ChatMsg& message) { return message.body == kText; }));
   ASSERT_EQ(faults.struck(), 1) << "the server's receipt went out after all";
+  // The receipt stays lost: the server, which keeps what it could not send for the user's next
+  // sign-in, forgets it too, so that a sign-in within the minute waited below (a heartbeat
+  // answered late on a busy machine) brings no receipt either.
+  auto& keeper = app.servers().keeper();
+  for (const auto& receipt : keeper.keptReceipts(app.user().userId))
+    keeper.acknowledgeReceipt(app.user().userId, receipt.text(serving::msg::kMsgId));
+  ASSERT_EQ(keeper.keptReceiptCount(app.user().userId), 0);
 
   const auto bubble = [&] {
     return visibleCellShowing<KKMessageCell>(*chat, kText, [](KKMessageCell& cell) { return static_cast<const ui::Label*>(cell.messageContentView().get()); });
