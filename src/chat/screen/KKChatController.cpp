@@ -180,8 +180,11 @@ void KKChatController::viewDidLoad() {
     });
     refreshHeader_->attachTo(*tView);
   }
-  initInputViews();
+  // The input bar and the top bar (with a group's activity ball), then the panels that lie over
+  // both while they show: the recording indicator covers the ball.
+  view()->addSubview(inPutView());
   setTopViewWithTitle();
+  initInputViews();
   hud = std::make_shared<ui::ProgressHUD>(*view());
   hud->setLabelText("正在处理...");
   view()->addSubview(hud);

@@ -345,7 +345,7 @@ class KKChatController : public RootChatController,
   // ---- Input bars and recording ----
   void hideKeyEmView();
   void duduud();
-  // The bars and the recording overlay, made with the screen.
+  // The second input bar and the recording indicator, made with the screen over its other bars.
   void initInputViews();
   void showStartRecordBtn(ui::Control* sender);
   void kkChatEmojiBtnClicked(ui::Control* sender);

@@ -63,8 +63,6 @@ ui::Rect withHeight(ui::Rect rect, double height) {
 void KKChatController::initInputViews() {
   const ui::Rect bounds = view()->bounds();
   std::weak_ptr<KKChatController> weak = weakChat();
-  view()->addSubview(inPutView());
-
   custview = CustomInputView::initWithFrame(
       ui::Rect::make(0, bounds.height() - kBarHeight, bounds.width(), kBarHeight));
   custview->setHidden(true);

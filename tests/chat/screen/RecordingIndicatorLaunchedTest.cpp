@@ -12,6 +12,7 @@
 #include "chat/screen/CustomInputView.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/screen/ShowRecordView.h"
+#include "groups/views/BgallView.h"
 #include "messages/MainMessageListViewController.h"
 #include "messages/voice/RecorderManager.h"
 #include "serving/StandInChatServer.h"
@@ -130,6 +131,39 @@ TEST(RecordingIndicatorLaunchedTest, HeldItShowsTheMicrophoneAndLevelAndOffTheBu
   EXPECT_TRUE(LaunchedApp::showsText("按住 说话"));
   EXPECT_EQ(voicesSent, 0);
   app.servers().chat().setRelayedHandler(nullptr);
+  sound.stopFeeding();
+}
+
+// In a group chat the indicator, held, lies over the group's activity ball too, as over the rest
+// of the chat between its bars.
+TEST(RecordingIndicatorLaunchedTest, HeldInAGroupChatItCoversTheActivityBall) {
+  test::SoundServer sound;
+  ASSERT_TRUE(sound.running()) << sound.failure();
+  sound.feedTone(440);
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  auto* chat = app.openChatFromMessagesTab("周末开黑群");
+  ASSERT_NE(chat, nullptr);
+  auto& ball = *chat->groupballView();
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(ball); })) << "the group chat shows no ball";
+  ASSERT_TRUE(app.tap(*chat->audioBtn));
+  const ui::Rect button = onScreen(*chat->custview->RecordImageView);
+  const ui::Point press{button.midX(), button.midY()};
+  app.touchDown(press);
+  app.settle();
+  ASSERT_TRUE(RecorderManager::sharedManager().isRecording()) << "the press did not start a recording";
+  app.wait(0.5);
+  EXPECT_TRUE(shownBy(*chat->showRecordView).visible);
+  EXPECT_FALSE(LaunchedApp::isVisible(ball)) << "the ball lies over the recording indicator";
+
+  const ui::Point above{press.x, button.minY() - 120};
+  app.touchMove(above);
+  app.touchUp(above);
+  app.settle();
+  app.wait(1.5);
+  EXPECT_FALSE(RecorderManager::sharedManager().isRecording());
+  EXPECT_TRUE(LaunchedApp::isVisible(ball)) << "the ball did not show again after the recording";
   sound.stopFeeding();
 }
 
