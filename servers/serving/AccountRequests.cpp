@@ -223,10 +223,17 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
   const std::string address = "address " + request.peer;
   GuessLimiter::Wait wait = numberGuesses_.waitFor(number);
   // Every client of a machine shares its address: its guesses over many numbers slow every try
-  // from it, but never longer than a number's own longest wait, so that one who guesses locks
-  // nobody else out.
+  // from it at a number that never signed in from there, but never longer than a number's own
+  // longest wait, so that one who guesses locks nobody else out; a user who signed in from the
+  // address before is held by his own number's tries alone, however long the guessing goes on.
+  const std::string fromHere = address + "\n" + number;
+  bool signedInHereBefore = false;
+  {
+    std::lock_guard lock(mutex_);
+    signedInHereBefore = signedInFrom_.count(fromHere) != 0;
+  }
   if (const GuessLimiter::Wait byAddress = addressGuesses_.waitFor(address);
-      !wait.locked && byAddress.seconds > wait.seconds)
+      !signedInHereBefore && !wait.locked && byAddress.seconds > wait.seconds)
     wait = {std::min(byAddress.seconds, numberGuesses().longestDelaySeconds), false};
   if (wait.locked) {
     base::log::info("app server: 200 sign-in refused: too many wrong passwords, locked");
@@ -247,6 +254,11 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
     return RequestTable::refused("手机号或密码错误");
   }
   numberGuesses_.succeeded(number);
+  {
+    std::lock_guard lock(mutex_);
+    // Held only for the numbers whose passwords were given: an address cannot grow it by guessing.
+    signedInFrom_.insert(fromHere);
+  }
   base::log::info("app server: 200 user " + account->userId + " signed in");
   return RequestTable::ok(signedInEntity(account->userId));
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "base/Json.h"
@@ -127,6 +128,9 @@ class AccountRequests {
   RequestPace accountFlows_{kAccountFlowsAtOnce, kSecondsEachAccountFlow};
   GuessLimiter numberGuesses_{numberGuesses()};
   GuessLimiter addressGuesses_{addressGuesses()};
+  // The numbers that signed in with their right password from each address ("address\nnumber",
+  // under mutex_): the address's guesses over other numbers do not slow them.
+  std::set<std::string> signedInFrom_;
 };
 
 }  // namespace serving

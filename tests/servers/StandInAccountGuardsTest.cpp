@@ -158,6 +158,8 @@ TEST_F(StandInAccountGuardsTest, ANumbersWrongTriesCountForItsAccountHoweverItIs
 }
 
 TEST_F(StandInAccountGuardsTest, GuessesOverManyNumbersSlowTheAddressButATypoLocksNobodyOut) {
+  // 晨风 signed in from this machine before the guessing began.
+  ASSERT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
   // Every client of this machine shares its address. One guess at each of many fresh numbers:
   // twenty-one are taken at once, then each next one waits, the wait doubling up to a minute.
   auto guess = [&](int i) {
@@ -181,6 +183,13 @@ TEST_F(StandInAccountGuardsTest, GuessesOverManyNumbersSlowTheAddressButATypoLoc
             "手机号或密码错误");
   const Reply held = call("200", {{"username", kDemoB}, {"password", "zorvi-b2"}, {"areaCode", "+86"}});
   EXPECT_EQ(held.error["failMessage"], "尝试过于频繁，请60秒后再试");
+  // 晨风, who signed in from here before, is not held by the guesses over other numbers, however
+  // long they go on; a typo of his own still counts as his number's.
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NE(guess(guessed + i), "") << "a guess signed in";
+    EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty()) << "held by another's guesses, round " << i;
+    test::clock().advance(20);
+  }
   test::clock().advance(60);
   EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
   // The address's guesses forgotten after a quiet while, a try waits for nothing.
