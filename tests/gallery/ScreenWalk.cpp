@@ -1,6 +1,7 @@
 #include "gallery/ScreenWalk.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "serving/MessageKeeper.h"
 #include "serving/PublicAccountRequests.h"
 #include "serving/StandInServers.h"
+#include "net/UserManager.h"
 #include "store/DataStoreManager.h"
 #include "support/app/OtherUser.h"
 #include "support/app/LaunchedApp.h"
@@ -239,16 +241,22 @@ Step stored(std::vector<std::string> kinds) {
   };
 }
 
-// Waits until the signed-in user's own record is in the program's store, as it is soon after a
-// start: the personal settings show what the stored record holds.
+// Waits until the signed-in user's whole own record is in the program's store: the personal
+// settings show what the stored record holds, his latest post beside 我的动态 among it. An answer
+// that names no post (an empty one) may have been stored last; the record is then asked for, as
+// the settings ask for it when none is stored, and its answer names the post.
 Step ownRecordStored() {
   return [](LaunchedApp& app, std::string* why) {
-    const auto stored = [] {
-      const base::Json record = DataStoreManager::getUserInfoFromDbByUserid(GameCommon::myUserId());
-      return record.is_object() && !GameCommon::isEmtity(GameCommon::fieldText(record, "createTime"));
+    const auto record = [] { return DataStoreManager::getUserInfoFromDbByUserid(GameCommon::myUserId()); };
+    const auto stored = [&] {
+      const base::Json own = record();
+      return own.is_object() && !GameCommon::isEmtity(GameCommon::fieldText(own, "createTime")) &&
+             !GameCommon::isEmtity(GameCommon::fieldText(own.value("latestDynamicMsg", base::Json::object()), "msg"));
     };
+    if (app.waitUntil(stored, std::chrono::milliseconds(2000))) return true;
+    UserManager::singleton().requestUserFromNet(base::Json(GameCommon::myUserId()));
     if (app.waitUntil(stored)) return true;
-    *why = "the user's own record was never stored";
+    *why = "the user's own record was never stored: " + record().dump();
     return false;
   };
 }
