@@ -1,6 +1,7 @@
 // A signed-in chat client for the soak: the real connection owner, dispatch, store, receipts and
 // send tracker, on a virtual clock of its own that moves only when told. The soak runs two, one
-// for each user, each with its own home and store.
+// for each user, each with its own home and store. Launched again on a home a killed run left, it
+// watches again the own messages that run left sending, as the program's launch does.
 //
 //   zorvi_soak_peer_client <chat port> <user id> <session token> <clock start>
 //
@@ -24,9 +25,14 @@
 //   reconnect                ends the chat connection and starts it again
 //   resend <user id> <group id>  resends every own message of the two conversations still
 //                            failed ("0") as the chat screen's resend does: resent <count>
+//   stop <to-store|to-answer>  at the first server receipt that reaches the step (about to be
+//                            stored, or stored and about to be answered) lets what was handed
+//                            to the connection before go out, prints "stopped <step>" and
+//                            stands still there until it is killed
 //   quit                     ends the program (so does the end of the input)
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -41,6 +48,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
 
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
@@ -50,6 +60,7 @@
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "chat/dispatch/ServerAckHandler.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/KKSendMessageManager.h"
@@ -58,6 +69,7 @@
 #include "db/Context.h"
 #include "db/Predicate.h"
 #include "db/Record.h"
+#include "io/IoThread.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
 #include "wiring/ServiceConnections.h"
@@ -253,6 +265,15 @@ class Commands {
   bool ended_ = false;
 };
 
+// Until what the program handed its chat connection before now is on its way: the stream's queue
+// has passed it to the I/O thread, and that thread has started its write.
+void writeOut(ChatStream& stream) {
+  stream.xmppQueue().sync([] {});
+  std::promise<void> written;
+  asio::post(io::IoThread::context(), [&written] { written.set_value(); });
+  written.get_future().wait();
+}
+
 // "send 10002 你好" -> {"10002", "你好"}
 std::pair<std::string, std::string> twoArguments(const std::string& rest) {
   const size_t space = rest.find(' ');
@@ -277,6 +298,7 @@ int main(int argc, char** argv) {
   defaults.setString("MyToken", argv[3]);
   DataStoreManager::setDefaultDataBase(userId, "LocalStore");
   MessageAckService::singleton();  // running from launch, as in the app
+  MessageAckService::singleton().addMessagesStillSending();
 
   Peer peer(userId);
   AppDelegate delegate;
@@ -320,6 +342,16 @@ int main(int argc, char** argv) {
       delegate.xmppHelper->disconnect();
       base::drainAllLoops();
       delegate.xmppHelper->connect();
+    } else if (command == "stop") {
+      const std::string step = rest;
+      ServerAckHandler::setStepWatcher([step, &delegate](ServerAckHandler::Step reached) {
+        const char* name = reached == ServerAckHandler::Step::ToStore ? "to-store" : "to-answer";
+        if (step != name) return;
+        writeOut(*delegate.xmppHelper->xmppStream());
+        say(std::string("stopped ") + name);
+        std::fflush(stdout);
+        for (;;) ::pause();  // until the kill
+      });
     } else if (command == "resend") {
       base::drainAllLoops();
       const auto [peerId, groupId] = twoArguments(rest);

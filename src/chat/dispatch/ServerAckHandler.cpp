@@ -1,12 +1,41 @@
 #include "chat/dispatch/ServerAckHandler.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "chat/transport/ReceiptsSent.h"
 #include "store/DataStoreManager.h"
+
+namespace {
+
+std::mutex& stepWatcherMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+ServerAckHandler::StepWatcher& stepWatcher() {
+  static ServerAckHandler::StepWatcher watcher;
+  return watcher;
+}
+
+}  // namespace
+
+void ServerAckHandler::setStepWatcher(StepWatcher watcher) {
+  std::lock_guard lock(stepWatcherMutex());
+  stepWatcher() = std::move(watcher);
+}
+
+void ServerAckHandler::stepReached(Step step) {
+  StepWatcher watcher;
+  {
+    std::lock_guard lock(stepWatcherMutex());
+    watcher = stepWatcher();
+  }
+  if (watcher) watcher(step);
+}
 
 std::shared_ptr<ServerAckHandler> ServerAckHandler::sharedServerAckHandler() {
   static const std::shared_ptr<ServerAckHandler> instance(new ServerAckHandler());
@@ -28,7 +57,10 @@ void ServerAckHandler::onMessage(const MessageStanza&, base::Json& dict) {
   }
   // The server keeps its receipt until it has the answer: the answer goes out only once what the
   // receipt says is stored. A receipt whose save failed stays unanswered and comes again.
-  if (storeReceipt(dict)) feedBackMessage(sender, msgId, "normal");
+  stepReached(Step::ToStore);
+  if (!storeReceipt(dict)) return;
+  stepReached(Step::ToAnswer);
+  feedBackMessage(sender, msgId, "normal");
 }
 
 bool ServerAckHandler::storeReceipt(const base::Json& dict) {
