@@ -226,14 +226,8 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
   // from it at a number that never signed in from there, but never longer than a number's own
   // longest wait, so that one who guesses locks nobody else out; a user who signed in from the
   // address before is held by his own number's tries alone, however long the guessing goes on.
-  const std::string fromHere = address + "\n" + number;
-  bool signedInHereBefore = false;
-  {
-    std::lock_guard lock(mutex_);
-    signedInHereBefore = signedInFrom_.count(fromHere) != 0;
-  }
   if (const GuessLimiter::Wait byAddress = addressGuesses_.waitFor(address);
-      !signedInHereBefore && !wait.locked && byAddress.seconds > wait.seconds)
+      !signedInHereBefore(request, number) && !wait.locked && byAddress.seconds > wait.seconds)
     wait = {std::min(byAddress.seconds, numberGuesses().longestDelaySeconds), false};
   if (wait.locked) {
     base::log::info("app server: 200 sign-in refused: too many wrong passwords, locked");
@@ -257,10 +251,15 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
   {
     std::lock_guard lock(mutex_);
     // Held only for the numbers whose passwords were given: an address cannot grow it by guessing.
-    signedInFrom_.insert(fromHere);
+    signedInFrom_.insert(address + "\n" + number);
   }
   base::log::info("app server: 200 user " + account->userId + " signed in");
   return RequestTable::ok(signedInEntity(account->userId));
+}
+
+bool AccountRequests::signedInHereBefore(const AppRequest& request, const std::string& number) {
+  std::lock_guard lock(mutex_);
+  return signedInFrom_.count("address " + request.peer + "\n" + number) != 0;
 }
 
 bool AccountRequests::openCheckAllowed(const AppRequest& request, RequestPace& pace) {
@@ -285,7 +284,10 @@ base::Json AccountRequests::sendSmsCode(const AppRequest& request) {
   const std::string areaCode = request.param("areaCode");
   const std::string type = request.param("type");
   if (phone.empty()) return RequestTable::refused("请输入手机号");
-  if (!openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
+  // A reset asked for a number that signed in from this address before tells the address nothing
+  // new: only the number's own code window bounds it.
+  const bool ownReset = type == "findpwd" && signedInHereBefore(request, AccountBook::accountKey(phone, areaCode));
+  if (!ownReset && !openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
   const bool registered = accounts_.find(phone, areaCode).has_value();
   if (type == "register" && registered) return RequestTable::refused("该手机号已注册");
   if (type == "findpwd" && !registered) return RequestTable::refused("该手机号尚未注册");
@@ -397,7 +399,9 @@ base::Json AccountRequests::resetPassword(const AppRequest& request) {
   const std::string password = request.param("password");
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
-  if (!openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
+  if (!signedInHereBefore(request, AccountBook::accountKey(phone, areaCode)) &&
+      !openCheckAllowed(request, accountFlows_))
+    return RequestTable::refused(kSmsTooOften);
   if (!accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号尚未注册");
   if (!smsRequestAllowed(areaCode, phone)) return RequestTable::refused(kSmsTooOften);
   if (!smsCodeMatches(areaCode, phone, request.param("xcode"), true)) return RequestTable::refused("验证码错误");

@@ -103,6 +103,9 @@ class AccountRequests {
   // Counts a check of a number from the request's address at the pace given; false when the
   // address is ahead of it.
   bool openCheckAllowed(const AppRequest& request, RequestPace& pace);
+  // Whether the number (an account key) signed in with its right password from the request's
+  // address before.
+  bool signedInHereBefore(const AppRequest& request, const std::string& number);
   // Drops codes past their life and windows that ended (under mutex_).
   void pruneSmsLocked(std::chrono::steady_clock::time_point now);
 

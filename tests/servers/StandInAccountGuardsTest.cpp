@@ -260,6 +260,18 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
   EXPECT_EQ(check(++checked), kTooOften);
   // Signing in is no such check.
   EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
+  // With the address's flows spent, the user who signed in from it may still reset his own
+  // password (his number's own code window bounds him); another number is still held.
+  // What the clock gave the address back meanwhile is spent first.
+  while (askCode(++asked) != kTooOften) ASSERT_LT(asked, 100);
+  ASSERT_TRUE(call("112", {{"phoneNum", kDemoB}, {"areaCode", "+86"}, {"type", "findpwd"}}).ok);
+  const Reply own = call("138", {{"phoneNum", kDemoB},
+                                 {"areaCode", "+86"},
+                                 {"password", "又一个新密码"},
+                                 {"xcode", smsCode("+86", kDemoB)}});
+  EXPECT_TRUE(own.ok) << own.error.dump();
+  EXPECT_EQ(call("112", {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"type", "findpwd"}}).error["failMessage"],
+            kTooOften);
 }
 
 TEST_F(StandInAccountGuardsTest, AnAddressBooksNumbersAreLookedUpInBoundedBatchesAndDays) {
