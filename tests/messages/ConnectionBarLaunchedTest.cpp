@@ -95,8 +95,10 @@ TEST_P(FirstOpenedWithoutTheChat, TheListShowsTheWarning) {
   *fault = AddressFault::None;
   connectAgain(app);
   ASSERT_TRUE(app.waitUntil([&] { return app.delegate().xmppHelper->isConnected(); })) << "the chat never came back";
-  EXPECT_FALSE(LaunchedApp::showsText(MessageView::kWarningText));
-  EXPECT_FALSE(barTurns(app));
+  // The list hears of the connection on the main queue, after the connection itself.
+  EXPECT_TRUE(app.waitUntil([&] { return !LaunchedApp::showsText(MessageView::kWarningText) && !barTurns(app); }))
+      << "the warning or a turning bar stayed once the chat was back: "
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 INSTANTIATE_TEST_SUITE_P(ConnectionBarLaunchedTest, FirstOpenedWithoutTheChat,
