@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <set>
 #include <string_view>
@@ -68,6 +69,55 @@ std::string cloudContentType(std::string_view bytes) {
   if (bytes.substr(0, 4) == "OggS") return "audio/ogg";
   if (bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "AVI ") return "video/x-msvideo";
   return "application/octet-stream";
+}
+
+// The one range of bytes a Range header asks of a file of `size` bytes ("bytes=a-b", "bytes=a-",
+// or the last n bytes "bytes=-n"): its first and last byte, the last kept within the file; false
+// in `within` when no byte of the file lies in it. Nothing for a header that asks no single range
+// of bytes (none, several, another unit or no range at all): it is passed over.
+struct CloudByteRange {
+  bool within = true;
+  size_t first = 0;
+  size_t last = 0;
+};
+
+std::optional<CloudByteRange> cloudByteRange(std::string_view header, size_t size) {
+  auto trimmed = [](std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+  };
+  auto number = [](std::string_view digits) -> std::optional<size_t> {
+    size_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+  };
+  header = trimmed(header);
+  constexpr std::string_view kUnit = "bytes=";
+  if (header.size() < kUnit.size() || header.find(',') != std::string_view::npos) return std::nullopt;
+  for (size_t i = 0; i < kUnit.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(header[i])) != kUnit[i]) return std::nullopt;
+  const std::string_view spec = trimmed(header.substr(kUnit.size()));
+  const size_t dash = spec.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view from = spec.substr(0, dash);
+  const std::string_view to = spec.substr(dash + 1);
+  if (from.empty()) {
+    const std::optional<size_t> count = number(to);
+    if (!count) return std::nullopt;
+    if (*count == 0 || size == 0) return CloudByteRange{false};
+    return CloudByteRange{true, size - std::min(*count, size), size - 1};
+  }
+  const std::optional<size_t> first = number(from);
+  if (!first) return std::nullopt;
+  std::optional<size_t> last = size == 0 ? 0 : size - 1;
+  if (!to.empty()) {
+    last = number(to);
+    if (!last || *last < *first) return std::nullopt;
+  }
+  if (*first >= size) return CloudByteRange{false};
+  return CloudByteRange{true, *first, std::min(*last, size - 1)};
 }
 
 }  // namespace
@@ -230,7 +280,11 @@ HttpAnswer CloudStorage::respond(const HttpRequestRecord& record) {
     base::log::info("cloud storage: a download under a key that is not a name was refused");
     return cloudError(400, "invalid key");
   }
-  return download(*key, query, record.method == "POST");
+  // With If-Range the range is asked only of the file a validator of an earlier answer names (its
+  // entity tag or its date), which these answers never give: the whole file comes.
+  const std::string range =
+      record.method == "GET" && record.header("If-Range").empty() ? record.header("Range") : "";
+  return download(*key, query, record.method == "POST", range);
 }
 
 HttpAnswer CloudStorage::upload(const HttpRequestRecord& record) {
@@ -315,7 +369,8 @@ HttpAnswer CloudStorage::upload(const HttpRequestRecord& record) {
                     base::toJsonText(base::Json{{"key", *key}, {"hash", hash}})};
 }
 
-HttpAnswer CloudStorage::download(const std::string& key, const std::string& query, bool post) {
+HttpAnswer CloudStorage::download(const std::string& key, const std::string& query, bool post,
+                                  const std::string& range) {
   const std::filesystem::path path = pathOf(key);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
@@ -335,8 +390,22 @@ HttpAnswer CloudStorage::download(const std::string& key, const std::string& que
   if (query.empty()) {
     std::optional<std::string> bytes = base::readFile(path);
     if (!bytes) return cloudError(404, "Document not found");
-    std::string type = cloudContentType(*bytes);
-    return HttpAnswer{200, std::move(type), std::move(*bytes)};
+    const size_t size = bytes->size();
+    const std::optional<CloudByteRange> part = cloudByteRange(range, size);
+    if (part && !part->within) {
+      HttpAnswer refused = cloudError(416, "range not satisfiable");
+      refused.headers = {{"Content-Range", "bytes */" + std::to_string(size)}};
+      return refused;
+    }
+    HttpAnswer answer{200, cloudContentType(*bytes), std::move(*bytes)};
+    answer.headers = {{"Accept-Ranges", "bytes"}};
+    if (part) {
+      answer.status = 206;
+      answer.body = answer.body.substr(part->first, part->last - part->first + 1);
+      answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(part->first) + "-" +
+                                                       std::to_string(part->last) + "/" + std::to_string(size));
+    }
+    return answer;
   }
   return resized(key, path, query);
 }

@@ -5,7 +5,10 @@
 //                               issued and still good, and stores one file: the key of its first
 //                               upload is its only key. The file is kept under its key. Answers
 //                               {"key", "hash"}, or {"error"} with the service's status.
-//   GET  /<key>                 the file as it was uploaded
+//   GET  /<key>                 the file as it was uploaded, or the one range of its bytes a Range
+//                               header asks ("bytes=a-b", "bytes=a-", "bytes=-n"; 206 with its
+//                               Content-Range, 416 when no byte of the file lies in it); any other
+//                               Range header, or one with If-Range, is passed over
 //   GET  /<key>?imageView2/<mode>/w/<w>/h/<h>
 //                               the picture at that size (mode 1: cropped to exactly w × h;
 //                               mode 3: covering w × h; other modes: inside w × h, never larger);
@@ -108,7 +111,9 @@ class CloudStorage {
  private:
   HttpAnswer respond(const HttpRequestRecord& record);
   HttpAnswer upload(const HttpRequestRecord& record);
-  HttpAnswer download(const std::string& key, const std::string& query, bool post);
+  // `range`: the Range header of a GET ("" for none).
+  HttpAnswer download(const std::string& key, const std::string& query, bool post,
+                      const std::string& range);
   HttpAnswer resized(const std::string& key, const std::filesystem::path& path,
                      const std::string& query);
   std::filesystem::path pathOf(const std::string& key) const;

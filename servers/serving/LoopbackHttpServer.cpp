@@ -34,12 +34,14 @@ std::string lowerCase(std::string text) {
 
 std::string reasonOf(int status) {
   static const std::map<int, std::string> reasons = {{200, "OK"},
+                                                     {206, "Partial Content"},
                                                      {400, "Bad Request"},
                                                      {401, "Unauthorized"},
                                                      {403, "Forbidden"},
                                                      {404, "Not Found"},
                                                      {411, "Length Required"},
                                                      {413, "Payload Too Large"},
+                                                     {416, "Range Not Satisfiable"},
                                                      {431, "Request Header Fields Too Large"},
                                                      {500, "Server Error"},
                                                      {502, "Bad Gateway"},
@@ -363,6 +365,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     cancelTimers();
     out_ = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
     if (!reply.contentType.empty()) out_ += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& [name, value] : reply.headers) out_ += name + ": " + value + "\r\n";
     out_ += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
     out_ += "Connection: close\r\n\r\n";
     out_ += reply.body;

@@ -72,6 +72,9 @@ struct HttpAnswer {
   std::chrono::milliseconds delay{0};
   // When set, the answer waits until the gate opens (the delay counts from then).
   std::shared_ptr<const AnswerGate> gate{};
+  // More headers, written as they are after the Content-Type (the server writes Content-Length
+  // and Connection itself).
+  std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 class LoopbackHttpServer {

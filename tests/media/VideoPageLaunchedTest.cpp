@@ -1,8 +1,8 @@
 // The video page as a user meets it in the program launched on the stand-ins: 十分钟看懂团队配合 of
 // the channel 副本攻略资讯 opens with its player under the top bar and the video's cover on it;
-// play starts the cloud's clip and swaps play for pause, a sideways swipe pauses it and shows the
-// position, full screen turns the player over the whole window with its back button, and back
-// returns it to its place on the page.
+// play starts the cloud's clip and swaps play for pause, a sideways swipe pauses it, shows the
+// position and plays on from there, full screen turns the player over the whole window with its
+// back button, and back returns it to its place on the page.
 
 #include <cmath>
 #include <string>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/KRVideoViewController.h"
+#include "base/Log.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ZVForteStrategyController.h"
 #include "media/VideoPlayerControlView.h"
@@ -83,8 +84,15 @@ TEST(VideoPageLaunchedTest, PlayFullScreenAndBackOnTheChannelsVideoPage) {
   EXPECT_EQ(bar.playimage()->superview(), nullptr) << "the preview still lies over the playing video";
 
   // A sideways swipe on the playing video pauses it and shows the position in the time box;
-  // lifting the finger hides the box and plays on.
+  // lifting the finger hides the box and plays on from the place moved to, with no failure logged.
   {
+    struct CaptureEnds {
+      ~CaptureEnds() {
+        base::log::takeCaptured();
+        base::log::setCapture(false);
+      }
+    } captureEnds;
+    base::log::setCapture(true);
     const double length = std::floor(player.player()->duration());
     ASSERT_GT(length, 0);
     const std::string total = fmt::format("{:02.0f}:{:02.0f}", std::floor(length / 60), std::fmod(length, 60));
@@ -100,6 +108,13 @@ TEST(VideoPageLaunchedTest, PlayFullScreenAndBackOnTheChannelsVideoPage) {
     EXPECT_FALSE(LaunchedApp::isVisible(*bar.showTimeView()));
     EXPECT_TRUE(app.waitUntil([&] { return player.player()->playbackState() == media::MoviePlaybackState::Playing; }));
     EXPECT_TRUE(LaunchedApp::isVisible(*bar.pauseButton()));
+    const double movedTo = player.player()->currentPlaybackTime();
+    EXPECT_TRUE(app.waitUntil([&] {
+      app.wait(0.1);
+      return player.player()->currentPlaybackTime() >= movedTo + 0.5;
+    })) << "the video stays at " << player.player()->currentPlaybackTime() << " s after the swipe";
+    const std::string logged = base::log::takeCaptured();
+    EXPECT_EQ(logged.find("media: the video failed"), std::string::npos) << logged;
   }
 
   ASSERT_TRUE(app.tap(*bar.fullScreenButton()));

@@ -2,19 +2,27 @@
 // token, the program's uploader puts a file under its key, the picture downloader reads it at a
 // size asked with "?imageView2/...", and the size query "?imageInfo" answers its width and
 // height. Keys that are not names and files over the bound are refused, and nothing outside the
-// storage's folder is ever read or written.
+// storage's folder is ever read or written. A file is served in the one byte range asked, as the
+// video player asks for the parts of a clip it moves to.
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/TempData.h"
 #include "base/Folders.h"
+#include "base/Log.h"
 #include "io/HttpClient.h"
+#include "media/GstVideoPlayer.h"
 #include "media/MImageDownloader.h"
 #include "net/ImageService.h"
 #include "sdk/CloudUploader.h"
@@ -25,6 +33,7 @@
 #include "serving/AccountBook.h"
 #include "serving/CloudPictures.h"
 #include "serving/CloudStorage.h"
+#include "serving/PublicAccountDirectoryRequests.h"
 #include "ui/Color.h"
 #include "ui/GraphicsContext.h"
 #include "ui/Image.h"
@@ -139,6 +148,40 @@ class CloudStorageTest : public test::StandInTest {
     context->setFillColor(ui::Color::rgb(0.2, 0.4, 0.9));
     context->fillRect(ui::Rect::make(0, 0, width, height));
     return context->makeImage()->jpegData(0.9);
+  }
+
+  // A GET of the path with the headers given, through a plain connection: the status, the
+  // headers (names in lower case) and the body.
+  struct RawAnswer {
+    int status = 0;
+    std::map<std::string, std::string> headers;
+    std::string body;
+    // "" when the answer has none of that name.
+    std::string header(const std::string& name) const {
+      const auto found = headers.find(name);
+      return found == headers.end() ? "" : found->second;
+    }
+  };
+  RawAnswer rawGet(const std::string& path, const std::string& headers) {
+    test::RawSocket socket(servers_->cloud().port());
+    EXPECT_TRUE(socket.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n"));
+    const std::optional<std::string> all = socket.readToEnd(60s);
+    RawAnswer answer;
+    if (!all) return answer;
+    const size_t end = all->find("\r\n\r\n");
+    if (all->rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return answer;
+    answer.status = std::atoi(all->c_str() + 9);
+    answer.body = all->substr(end + 4);
+    for (size_t line = all->find("\r\n") + 2; line < end;) {
+      const size_t next = all->find("\r\n", line);
+      const std::string text = all->substr(line, next - line);
+      const size_t colon = text.find(':');
+      std::string name = text.substr(0, colon);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (colon != std::string::npos) answer.headers[name] = text.substr(text.find_first_not_of(' ', colon + 1));
+      line = next + 2;
+    }
+    return answer;
   }
 
   fs::path folder_;
@@ -466,6 +509,107 @@ TEST_F(CloudStorageTest, TokensAndBytesWithoutASessionAreBoundedPerAddressAndHou
   test::clock().advance(3600);
   const std::string later = uploadToken();
   EXPECT_TRUE(put(std::string(900, 'e'), "anon-4", later).ok);
+}
+
+TEST_F(CloudStorageTest, AFileIsServedInTheOneByteRangeAskedAndSaysItTakesRanges) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes.push_back(static_cast<char>(i % 251));
+  ASSERT_TRUE(servers_->cloud().put("ranged.bin", bytes));
+  struct Case {
+    std::string range;  // the Range header's value ("" for none)
+    int status;
+    std::string contentRange;  // "" for none
+    size_t from;               // the part of the file the body is
+    size_t length;
+  };
+  const std::vector<Case> cases = {
+      {"", 200, "", 0, 1000},
+      {"bytes=0-99", 206, "bytes 0-99/1000", 0, 100},
+      {"bytes=900-", 206, "bytes 900-999/1000", 900, 100},
+      {"bytes=999-999", 206, "bytes 999-999/1000", 999, 1},
+      // An end past the file's is the file's.
+      {"bytes=990-5000", 206, "bytes 990-999/1000", 990, 10},
+      {"bytes=-10", 206, "bytes 990-999/1000", 990, 10},
+      {"bytes=-5000", 206, "bytes 0-999/1000", 0, 1000},
+      // Nothing of the file lies in the range.
+      {"bytes=1000-", 416, "bytes */1000", 0, 0},
+      {"bytes=4000-4999", 416, "bytes */1000", 0, 0},
+      {"bytes=-0", 416, "bytes */1000", 0, 0},
+      // What is no single range of bytes is passed over: the whole file.
+      {"bytes=0-9,20-29", 200, "", 0, 1000},
+      {"bytes=9-0", 200, "", 0, 1000},
+      {"bytes=a-9", 200, "", 0, 1000},
+      {"bytes=", 200, "", 0, 1000},
+      {"lines=0-9", 200, "", 0, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    const RawAnswer answer = rawGet("/ranged.bin", c.range.empty() ? "" : "Range: " + c.range + "\r\n");
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(answer.header("content-range"), c.contentRange);
+    if (c.status != 416) {
+      EXPECT_EQ(answer.header("accept-ranges"), "bytes");
+      EXPECT_EQ(answer.header("content-type"), "application/octet-stream");
+      EXPECT_EQ(answer.body, bytes.substr(c.from, c.length));
+    }
+    EXPECT_EQ(answer.header("content-length"), std::to_string(answer.body.size()));
+  }
+  // A range asked only of a file an earlier answer named (none names one) gets the whole file.
+  const RawAnswer ifRange = rawGet("/ranged.bin", "Range: bytes=0-9\r\nIf-Range: \"v1\"\r\n");
+  EXPECT_EQ(ifRange.status, 200);
+  EXPECT_EQ(ifRange.body, bytes);
+  // A picture's size is made whole each time; a file not kept is not there in any part.
+  ASSERT_TRUE(servers_->cloud().put("ranged.png", *serving::cloudDrawnPicture(40, 0x3366cc)));
+  const RawAnswer sized = rawGet("/ranged.png?imageView2/1/w/10/h/10", "Range: bytes=0-9\r\n");
+  EXPECT_EQ(sized.status, 200);
+  EXPECT_EQ(sizeOf(sized.body), std::make_pair(10, 10));
+  EXPECT_EQ(sized.headers.count("content-range"), 0u);
+  EXPECT_EQ(rawGet("/missing.bin", "Range: bytes=0-9\r\n").status, 404);
+}
+
+// The device's video player on the clip a video item plays: moved to the middle, it shows the
+// middle's picture and plays on from there to the end, and logs no failure.
+TEST_F(CloudStorageTest, TheVideoPlayerMovesWithinTheCloudsClipAndPlaysOnFromThere) {
+  using serving::PublicAccountDirectoryRequests;
+  ASSERT_TRUE(servers_->cloud().put(PublicAccountDirectoryRequests::kClipKey, PublicAccountDirectoryRequests::drawnClip()));
+  const Reply clip = call("900", Json{{"externalLink", "http://127.0.0.1/channel-pages/ct5002"}},
+                          servers_->accounts().issueToken("10001"));
+  ASSERT_TRUE(clip.ok);
+  auto player = std::make_shared<media::GstVideoPlayer>();
+  // GStreamer works on threads of its own; the player reads its news on the run loop's clock.
+  auto waitFor = [&](const std::function<bool()>& condition) {
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!condition() && std::chrono::steady_clock::now() < limit) {
+      test::clock().advance(media::GstVideoPlayer::kBusPollInterval);
+      std::this_thread::sleep_for(5ms);
+    }
+    return condition();
+  };
+  // The columns of the first row the bar lights (white), as "first-last".
+  auto bar = [&] {
+    const media::VideoFrame frame = player->currentFrame();
+    std::string lit;
+    for (int x = 0; x < frame.width && !frame.isEmpty(); ++x)
+      if (frame.rgb.substr(static_cast<size_t>(x) * 3, 3) == std::string(3, '\xff'))
+        lit = (lit.empty() ? std::to_string(x) : lit.substr(0, lit.find('-'))) + "-" + std::to_string(x);
+    return lit;
+  };
+  player->setContentURL(clip.entity.value("url", ""));
+  player->prepareToPlay();
+  ASSERT_TRUE(waitFor([&] { return player->readyForDisplay(); }));
+  EXPECT_NEAR(player->duration(), PublicAccountDirectoryRequests::kClipSeconds, 1e-6);
+  EXPECT_EQ(bar(), "") << "the bar has not come in on the first picture";
+  // Picture 15 of ten a second: the bar of 16 columns has come 15 × 176 / 29 columns in.
+  player->setCurrentPlaybackTime(1.5);
+  EXPECT_TRUE(waitFor([&] { return bar() == "75-90"; })) << "the picture stayed at " << bar();
+  player->play();
+  EXPECT_TRUE(waitFor([&] { return player->playbackState() == media::MoviePlaybackState::Stopped; }))
+      << "the clip did not play on to its end";
+  EXPECT_NEAR(player->currentPlaybackTime(), PublicAccountDirectoryRequests::kClipSeconds, 0.2);
+  const std::string log = base::log::takeCaptured();
+  EXPECT_EQ(log.find("media: the video failed"), std::string::npos) << log;
+  player.reset();
+  test::clock().advance(0);
 }
 
 TEST_F(CloudStorageTest, ABubbleSkinsPicturesAreNamesEvenWithoutASkin) {
