@@ -44,6 +44,12 @@ std::string titleOf(const NearPersonViewController& screen) {
   return label->attributedText() ? label->attributedText()->string() : label->text();
 }
 
+// 全民偶遇's check-ins, opened from the second tab's row.
+NearPersonViewController* openCheckIns(LaunchedApp& app) {
+  if (!app.selectTab(1) || !app.tapText("全民偶遇")) return nullptr;
+  return app.frontmostAs<NearPersonViewController>();
+}
+
 TEST(NearbyReminderLaunchedTest, TheRowCountsThePlayersItsCheckInsListAndCountsHerOnceSheCheckedIn) {
   // 夜雨: a woman may check in.
   LaunchedApp::Options options;
@@ -89,9 +95,7 @@ TEST(NearbyReminderLaunchedTest, TheRowCountsThePlayersItsCheckInsListAndCountsH
 TEST(NearbyCheckInsLaunchedTest, APullDownAfterAnothersCheckInCountsHerInTheTitle) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_TRUE(app.selectTab(1));
-  ASSERT_TRUE(app.tapText("全民偶遇"));
-  auto* checkIns = app.frontmostAs<NearPersonViewController>();
+  auto* checkIns = openCheckIns(app);
   ASSERT_NE(checkIns, nullptr);
   app.settle();
   const size_t listed = checkIns->dataDic().size();
@@ -111,9 +115,7 @@ TEST(NearbyCheckInsLaunchedTest, APullDownAfterAnothersCheckInCountsHerInTheTitl
 TEST(NearbyCheckInsLaunchedTest, TheirInformationNamesTheKeeperAndTheTags) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_TRUE(app.selectTab(1));
-  ASSERT_TRUE(app.tapText("全民偶遇"));
-  auto* checkIns = app.frontmostAs<NearPersonViewController>();
+  auto* checkIns = openCheckIns(app);
   ASSERT_NE(checkIns, nullptr);
   ASSERT_NE(checkIns->infoButton(), nullptr);
   ASSERT_TRUE(app.tap(*checkIns->infoButton()));
