@@ -230,8 +230,9 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
   auto photo = picker->cvPhotoList()->cellForItem(ui::IndexPath::forItem(0, 0));
   ASSERT_TRUE(photo);
   driver_.tap(*photo);
+  ASSERT_TRUE(waitFor([&] { return picker->dSelected().size() == 1; })) << "the tap did not choose the photo";
   picker->btOK()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
-  ASSERT_TRUE(waitFor([&] { return screen->messages.size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return screen->messages.size() == 1; })) << "the chosen photo made no row";
   // Held to talk for two seconds on the virtual clock.
   screen->beginRecordWithView(*screen->custview);
   test::clock().advance(2.0);
