@@ -263,8 +263,34 @@ void TextField::drawRect(GraphicsContext& context, const Rect& rect) {
   context.save();
   context.clipToRect(textBox);
   context.drawTextLayout(layout, {textBox.x(), y});
+  // While the field is edited, the caret stands where the typing goes: after the text before it,
+  // as tall as a line of the font, in the tint colour.
+  if (isEditing() && selectedRange().length == 0) {
+    TextLayout typed = layout;
+    if (isShowingPlaceholder()) {
+      typed.setText("");
+      typed.setFont(font_);
+    }
+    const size_t shown = base::utf16Length(displayedText());
+    const size_t caret = secureTextEntry_ ? shown : std::min(selectedRange().location, shown);
+    double x = textBox.x();
+    if (!isShowingPlaceholder() && caret > 0) {
+      const Rect before = typed.boundingRectForRange({caret - 1, 1});
+      if (!before.isNull()) x += before.maxX();
+    } else if (textAlignment_ == TextAlignment::Center) {
+      x += textBox.width() / 2;
+    } else if (textAlignment_ == TextAlignment::Right) {
+      x += textBox.width();
+    }
+    const double height = font_.lineHeight();
+    x = std::clamp(x, textBox.x(), std::max(textBox.x(), textBox.maxX() - kCaretWidth));
+    context.setFillColor(tintColor());
+    context.fillRect(Rect::make(x, textBox.y() + std::round((textBox.height() - height) / 2), kCaretWidth, height));
+  }
   context.restore();
 }
+
+void TextField::didChangeSelection() { setNeedsDisplay(); }
 
 void TextField::stateDidChange() {
   if (!isEnabled() && isFirstResponder()) resignFirstResponder(true);

@@ -46,6 +46,8 @@ class TextField : public Control, public TextInput {
   // What secure entry shows for each character.
   static constexpr const char* kBullet = "\u2022";
   static constexpr double kClearButtonSize = 19;
+  // Width of the caret drawn while the field is edited.
+  static constexpr double kCaretWidth = 2;
 
   TextField();
   explicit TextField(const Rect& frame);
@@ -134,6 +136,7 @@ class TextField : public Control, public TextInput {
   void didBeginEditing() override;
   bool shouldEndEditing() override;
   void didEndEditing() override;
+  void didChangeSelection() override;
   bool shouldChangeText(TextRange range, const std::string& replacement) override;
   void didChangeText() override;
   void returnKeyPressed() override;

@@ -213,11 +213,18 @@ bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
 
 void TextView::drawRect(GraphicsContext& context, const Rect& rect) {
   context.drawTextLayout(layoutAt(containerWidth(bounds().width())), textOrigin());
+  // While the view is edited, the caret stands where the typing goes, in the tint colour.
+  if (editable_ && isFirstResponder() && selectedRange().length == 0) {
+    const Rect caret = rectForRange({selectedRange().location, 0});
+    context.setFillColor(tintColor());
+    context.fillRect(Rect::make(caret.x(), caret.y(), kCaretWidth, caret.height()));
+  }
 }
 
 bool TextView::shouldBeginEditing() { return !delegate_ || delegate_->textViewShouldBeginEditing(*this); }
 
 void TextView::didBeginEditing() {
+  setNeedsDisplay();
   if (delegate_) delegate_->textViewDidBeginEditing(*this);
   base::NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this);
 }
@@ -225,6 +232,7 @@ void TextView::didBeginEditing() {
 bool TextView::shouldEndEditing() { return !delegate_ || delegate_->textViewShouldEndEditing(*this); }
 
 void TextView::didEndEditing() {
+  setNeedsDisplay();
   if (delegate_) delegate_->textViewDidEndEditing(*this);
   base::NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this);
 }
@@ -281,6 +289,7 @@ void TextView::didChangeText() {
 }
 
 void TextView::didChangeSelection() {
+  setNeedsDisplay();
   if (delegate_) delegate_->textViewDidChangeSelection(*this);
 }
 

@@ -54,6 +54,8 @@ class TextView : public ScrollView, public TextInput {
   static constexpr const char* kTextDidEndEditingNotification = "TextViewTextDidEndEditing";
   // Space between the text and each side edge, inside the container inset.
   static constexpr double kLineFragmentPadding = 5;
+  // Width of the caret drawn while the view is edited.
+  static constexpr double kCaretWidth = 2;
 
   TextView();
   explicit TextView(const Rect& frame);

@@ -2,6 +2,9 @@
 // nickname editor reached through the own page and its edit button, the keyword search of the
 // friends list, and the add-friends hub.
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,10 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/TextInput.h"
+#include "render/Snapshot.h"
 
 namespace profile_editors_launched_test {
 
@@ -67,7 +74,86 @@ SimpleMyProfileController* openProfileEditor(LaunchedApp& app) {
   return app.frontmostAs<SimpleMyProfileController>();
 }
 
+// The columns of the window's picture, along the middle of a view's frame, drawn in the view's tint
+// colour (the caret's), in points from the window's left edge.
+std::vector<int> caretColumns(LaunchedApp& app, const ui::View& field) {
+  app.window().layoutIfNeeded();
+  const auto picture = render::renderToImage(*app.window().layer(), 2);
+  const ui::Rect frame = field.convertRectToView(field.bounds(), nullptr);
+  const int y = static_cast<int>((frame.minY() + frame.height() / 2) * 2);
+  const ui::Color tint = field.tintColor();
+  std::vector<int> columns;
+  for (int x = std::max(0, static_cast<int>(frame.minX() * 2)); x < static_cast<int>(frame.maxX() * 2); ++x) {
+    const ui::Color c = picture->pixelColor(x, y);
+    const bool tinted = std::abs(c.red - tint.red) < 0.06 && std::abs(c.green - tint.green) < 0.06 &&
+                        std::abs(c.blue - tint.blue) < 0.06;
+    if (tinted && (columns.empty() || columns.back() != x / 2))
+      columns.push_back(x / 2);
+  }
+  return columns;
+}
+
 }  // namespace
+
+// A field being typed into shows its caret where the typing goes, and none once the typing ends:
+// the nickname editor (after the name) and the add-friends hub's search field (at its start, its
+// placeholder shown); the caret moves on with each character typed.
+TEST(ProfileEditorsLaunchedTest, AFieldBeingTypedIntoShowsItsCaretWhereTheTypingGoes) {
+  struct Case {
+    const char* name;
+    std::function<ui::View*(LaunchedApp&)> open;
+    // Where the first caret stands, in points from the field's left edge: after the text shown.
+    double startFrom;
+    double startTo;
+  };
+  const std::vector<Case> cases = {
+      {"the nickname editor",
+       [](LaunchedApp& app) -> ui::View* {
+         if (!openProfileEditor(app)) return nullptr;
+         app.tap(ui::Point{160, 189});
+         auto* editor = app.frontmostAs<EditMessageViewController>();
+         return editor ? &LaunchedApp::firstResponder()->inputOwnerView() : nullptr;
+       },
+       20, 60},
+      {"the add-friends search",
+       [](LaunchedApp& app) -> ui::View* {
+         if (!app.tapText("添加好友")) return nullptr;
+         auto* hub = app.frontmostAs<AddFriendsViewController>();
+         if (!hub || !app.tapText("ZorviID/Zorvi昵称/手机号")) return nullptr;
+         return hub->searchContent().get();
+       },
+       0, 3},
+  };
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    // From the own tab's first screen: back to a tab, then to the own tab.
+    for (int steps = 0; steps < 6; ++steps) {
+      auto* navigation = app.frontmost() ? app.frontmost()->navigationController() : nullptr;
+      if (!navigation || navigation->viewControllers().size() <= 1) break;
+      app.pressEscape();
+    }
+    ASSERT_TRUE(app.selectTab(4));
+    ASSERT_NE(app.frontmostAs<MainPersonalViewController>(), nullptr);
+    ui::View* field = each.open(app);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(LaunchedApp::firstResponder(), nullptr);
+    const double left = field->convertRectToView(field->bounds(), nullptr).minX();
+    const auto first = caretColumns(app, *field);
+    ASSERT_FALSE(first.empty()) << "no caret shows";
+    EXPECT_LE(first.back() - first.front(), 3) << "more than one caret-wide line";
+    EXPECT_GE(first.front() - left, each.startFrom);
+    EXPECT_LE(first.front() - left, each.startTo);
+    ASSERT_TRUE(app.type("风"));
+    const auto typed = caretColumns(app, *field);
+    ASSERT_FALSE(typed.empty()) << "no caret after typing";
+    EXPECT_GT(typed.front(), first.front() + 8) << "the caret stayed behind the character typed";
+    app.tap(ui::Point{160, 400});
+    ASSERT_EQ(LaunchedApp::firstResponder(), nullptr);
+    EXPECT_TRUE(caretColumns(app, *field).empty()) << "a caret shows after the typing ended";
+  }
+}
 
 // A nickname saved in its editor is the name the own tab's head row shows when the user comes
 // back to the tab.
