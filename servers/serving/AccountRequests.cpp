@@ -187,7 +187,9 @@ base::Json AccountRequests::firstOpen(const AppRequest& request) {
   base::Json entity = base::Json::object();
   const std::optional<std::string> user = accounts_.userOfToken(request.param("token"));
   if (user) {
-    const base::Json info = userInfo(*user);
+    // The program stores the record that rides along as the user's own, whole, as it does a
+    // sign-in's: it is his page, with his latest post, titles and counts, not the bare account.
+    const base::Json info = ownUserPage(*user);
     if (info.is_object()) entity = info;
   }
   for (const auto& [key, value] : settings_.firstOpen.items()) entity[key] = value;

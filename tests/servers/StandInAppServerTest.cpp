@@ -178,6 +178,7 @@ TEST_F(StandInAppServerTest, RegistrationRefusesWhatTheRealServerRefuses) {
 TEST_F(StandInAppServerTest, TheFirstOpenAnswerChecksTheTokenAndCarriesTheSettings) {
   const std::string token = signIn(kDemoA, kDemoAPassword);
   ASSERT_FALSE(token.empty());
+  ASSERT_TRUE(call("184", {{"msg", "今天上分了"}}, token).ok);
   struct Case {
     std::string what;
     std::string token;
@@ -204,6 +205,13 @@ TEST_F(StandInAppServerTest, TheFirstOpenAnswerChecksTheTokenAndCarriesTheSettin
   const Reply valid = call("389", {{"gamelist_millis", ""}, {"token", token}});
   EXPECT_EQ(GameCommon::fieldText(valid.entity["user"], "userid"), "10001");
   EXPECT_EQ(valid.entity["characters"][0]["name"], "晨风剑客");
+  // It is his page, as "201" answers it: the personal settings show its latest post.
+  const Reply page = call("201", {{"userid", "10001"}}, token);
+  ASSERT_TRUE(page.ok);
+  EXPECT_EQ(GameCommon::fieldText(valid.entity["latestDynamicMsg"], "msg"), "今天上分了");
+  EXPECT_EQ(valid.entity["latestDynamicMsg"], page.entity["latestDynamicMsg"]);
+  EXPECT_EQ(valid.entity["title"], page.entity["title"]);
+  EXPECT_EQ(valid.entity["groupNum"], page.entity["groupNum"]);
 
   const Reply games = call("391", {}, token);
   ASSERT_TRUE(games.ok);
