@@ -1,6 +1,7 @@
 #include "chat/dispatch/ServerAckHandler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "app/GameCommon.h"
@@ -21,14 +22,19 @@ ServerAckHandler::StepWatcher& stepWatcher() {
   return watcher;
 }
 
+// Whether a watcher is set: without one, a receipt passes its steps without taking the lock.
+std::atomic<bool> gStepWatched{false};
+
 }  // namespace
 
 void ServerAckHandler::setStepWatcher(StepWatcher watcher) {
   std::lock_guard lock(stepWatcherMutex());
+  gStepWatched.store(static_cast<bool>(watcher), std::memory_order_release);
   stepWatcher() = std::move(watcher);
 }
 
 void ServerAckHandler::stepReached(Step step) {
+  if (!gStepWatched.load(std::memory_order_acquire)) return;
   StepWatcher watcher;
   {
     std::lock_guard lock(stepWatcherMutex());
