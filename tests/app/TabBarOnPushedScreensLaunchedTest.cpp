@@ -12,6 +12,7 @@
 #include "profile/personal/PersonalMenuCell.h"
 #include "profile/relations/FriendListViewController.h"
 #include "support/app/LaunchedApp.h"
+#include "support/ViewsOfKind.h"
 #include "teams/create/ATeamChatCreateTeamViewTwo.h"
 #include "teams/create/ATeamCreateTeamController.h"
 #include "teams/create/ATeamSimpleTagView.h"
@@ -27,14 +28,7 @@ namespace {
 
 using test::LaunchedApp;
 
-template <typename Kind>
-Kind* firstIn(ui::View& view) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) return kind;
-  for (const auto& sub : view.subviews()) {
-    if (auto* found = firstIn<Kind>(*sub)) return found;
-  }
-  return nullptr;
-}
+using test::firstIn;
 
 // Makes a team of game 2 through the first tab's 创建队伍; it is online for three minutes.
 void createTeam(LaunchedApp& app, const std::string& declaration) {

@@ -57,6 +57,13 @@ using channels_tab_route::collect;
 // The top bar's right button of the screen shown.
 void tapTopRight(LaunchedApp& app) { app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42}); }
 
+// 晨风's tea house's 频道详情, opened from the channels tab and the channel's top bar.
+ChannelInfoController* openTeaHouseInfo(LaunchedApp& app) {
+  if (openChannels(app) == nullptr || !app.tapText("艾泽拉斯茶馆")) return nullptr;
+  tapTopRight(app);
+  return app.frontmostAs<ChannelInfoController>();
+}
+
 // The value of the 频道详情 row titled so, or nullptr when none shows.
 ChannelInfoCell* infoRow(ChannelInfoController& info, const std::string& title) {
   std::vector<ChannelInfoCell*> cells;
@@ -302,10 +309,7 @@ TEST_F(ChannelMakingLaunchedTest, APostNamesItsAuthorsCharacterUnderHisName) {
 TEST_F(ChannelMakingLaunchedTest, TheOwnersNameAndQuantifierSavedAreWhatBothUsersSeeAfterwards) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_NE(openChannels(app), nullptr);
-  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
-  tapTopRight(app);
-  auto* info = app.frontmostAs<ChannelInfoController>();
+  auto* info = openTeaHouseInfo(app);
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(app.tap(*info->editButton()));
   ASSERT_NE(app.frontmostAs<ChannelEditControler>(), nullptr);
@@ -345,10 +349,7 @@ TEST_F(ChannelMakingLaunchedTest, TheOwnersNameAndQuantifierSavedAreWhatBothUser
 TEST_F(ChannelMakingLaunchedTest, TheEditScreensTopBarButtonsTakeATapAnywhereInside) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  ASSERT_NE(openChannels(app), nullptr);
-  ASSERT_TRUE(app.tapText("艾泽拉斯茶馆"));
-  tapTopRight(app);
-  auto* info = app.frontmostAs<ChannelInfoController>();
+  auto* info = openTeaHouseInfo(app);
   ASSERT_NE(info, nullptr);
   ASSERT_TRUE(app.tap(*info->editButton()));
   auto* edit = app.frontmostAs<ChannelEditControler>();

@@ -64,13 +64,7 @@ std::vector<Kind*> all(ui::View& view) {
   return found;
 }
 
-template <typename Kind>
-Kind* firstIn(ui::View& view) {
-  if (auto* kind = dynamic_cast<Kind*>(&view)) return kind;
-  for (const auto& sub : view.subviews())
-    if (auto* found = firstIn<Kind>(*sub)) return found;
-  return nullptr;
-}
+using test::firstIn;
 
 // The post screen of the listed post with this text, its row tapped where the text shows (the
 // row's button lies over it); null, with the test failed, when no row shows it or the tap opens

@@ -32,12 +32,7 @@ using test::LaunchedApp;
 
 using test::collect;
 
-template <typename Kind>
-Kind* firstIn(ui::View& view) {
-  std::vector<Kind*> found;
-  collect(view, found);
-  return found.empty() ? nullptr : found.front();
-}
+using test::firstIn;
 
 // The birthday `years` back from today, `days` later in the year, as "yyyyMMdd".
 std::string birthdayAgo(int years, int days) {

@@ -39,14 +39,7 @@ namespace {
 
 using test::LaunchedApp;
 
-using test::collect;
-
-template <typename Kind>
-Kind* firstIn(ui::View& view) {
-  std::vector<Kind*> found;
-  collect(view, found);
-  return found.empty() ? nullptr : found.front();
-}
+using test::firstIn;
 
 std::string shown(const ui::Label& label) {
   return label.attributedText() ? label.attributedText()->string() : label.text();

@@ -41,14 +41,7 @@ namespace {
 
 using test::LaunchedApp;
 
-using test::collect;
-
-template <typename Kind>
-Kind* firstIn(ui::View& view) {
-  std::vector<Kind*> found;
-  collect(view, found);
-  return found.empty() ? nullptr : found.front();
-}
+using test::firstIn;
 
 // The top bar's right button of a screen.
 ui::Button* topRightButton(ui::ViewController& screen) {

@@ -59,12 +59,7 @@ using test::LaunchedApp;
 
 using test::collect;
 
-template <typename Kind>
-Kind* firstIn(ui::View& view) {
-  std::vector<Kind*> found;
-  collect(view, found);
-  return found.empty() ? nullptr : found.front();
-}
+using test::firstIn;
 
 // Whole years from a birthday kept as yyyyMMdd to today, as the stand-ins count them.
 std::string ageToday(const std::string& birthday) {

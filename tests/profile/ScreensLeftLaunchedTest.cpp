@@ -44,12 +44,7 @@ using test::LaunchedApp;
 
 using test::collect;
 
-template <typename Kind>
-Kind* firstIn(ui::View& view) {
-  std::vector<Kind*> found;
-  collect(view, found);
-  return found.empty() ? nullptr : found.front();
-}
+using test::firstIn;
 
 // Where the back arrow of every top bar lies.
 constexpr ui::Point kBackArrow{20, 42};

@@ -83,6 +83,21 @@ class ArticlePageWebKitTest : public ::testing::Test {
     return found;
   }
 
+  // The article's page pushed on a navigation of its own, once its page has loaded; nullptr when
+  // it never did.
+  std::shared_ptr<RSSChannelDetailsViewController> openArticle() {
+    navigation_ = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    window_->screen->addSubview(navigation_->view());
+    auto page = std::make_shared<RSSChannelDetailsViewController>();
+    page->setDetailMsgId(kArticle);
+    navigation_->pushViewController(page, false);
+    const bool loaded = GtkWebViewTestWindow::pumpUntil([&] {
+      return page->contentWebView() && !page->contentWebView()->isLoading() &&
+             page->contentWebView()->request().url.find(kArticle) != std::string::npos;
+    });
+    return loaded ? page : nullptr;
+  }
+
   // Runs a script in the page; its answer comes back after everything the page ran before.
   std::string roundTrip(ui::WebView& webView, const std::string& script) {
     std::optional<std::string> answer;
@@ -100,15 +115,8 @@ class ArticlePageWebKitTest : public ::testing::Test {
 
 TEST_F(ArticlePageWebKitTest, ThePagesSubscribeLinkSubscribesBeforeTheDetailScreenOpens) {
   ASSERT_FALSE(subscribed());
-  navigation_ = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-  window_->screen->addSubview(navigation_->view());
-  auto page = std::make_shared<RSSChannelDetailsViewController>();
-  page->setDetailMsgId(kArticle);
-  navigation_->pushViewController(page, false);
-  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] {
-    return page->contentWebView() && !page->contentWebView()->isLoading() &&
-           page->contentWebView()->request().url.find(kArticle) != std::string::npos;
-  })) << "the article's page never loaded";
+  const auto page = openArticle();
+  ASSERT_NE(page, nullptr) << "the article's page never loaded";
 
   // The reader taps the page's own link, as its text names it.
   ASSERT_EQ(roundTrip(*page->contentWebView(),
@@ -138,15 +146,8 @@ TEST_F(ArticlePageWebKitTest, AnArticleOfAnAccountSubscribedToOffersNoSubscripti
              {kReader, kAccount});
     return true;
   });
-  navigation_ = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-  window_->screen->addSubview(navigation_->view());
-  auto page = std::make_shared<RSSChannelDetailsViewController>();
-  page->setDetailMsgId(kArticle);
-  navigation_->pushViewController(page, false);
-  ASSERT_TRUE(GtkWebViewTestWindow::pumpUntil([&] {
-    return page->contentWebView() && !page->contentWebView()->isLoading() &&
-           page->contentWebView()->request().url.find(kArticle) != std::string::npos;
-  })) << "the article's page never loaded";
+  const auto page = openArticle();
+  ASSERT_NE(page, nullptr) << "the article's page never loaded";
   EXPECT_EQ(roundTrip(*page->contentWebView(),
                       "(function(){var links=document.getElementsByTagName('a'),texts=[];"
                       "for(var i=0;i<links.length;i++)texts.push(links[i].textContent);"

@@ -15,4 +15,14 @@ void collect(ui::View& view, std::vector<Kind*>& found) {
   for (const auto& sub : view.subviews()) collect(*sub, found);
 }
 
+// The first view of the kind at or under `view`, in the same order; nullptr when there is none.
+template <typename Kind>
+Kind* firstIn(ui::View& view) {
+  if (auto* kind = dynamic_cast<Kind*>(&view)) return kind;
+  for (const auto& sub : view.subviews()) {
+    if (auto* found = firstIn<Kind>(*sub)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace test

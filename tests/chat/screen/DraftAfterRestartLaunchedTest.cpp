@@ -90,10 +90,7 @@ TEST(DraftAfterRestartLaunchedTest, WordsLeftForOnePersonAreNotInTheNextPersonsI
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
   app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜雨"); }));
-  ASSERT_TRUE(app.tapText("夜雨"));
-  auto* first = app.frontmostAs<KKChatController>();
+  auto* first = app.openChatFromMessagesTab("夜雨");
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(app.tap(*first->textView));
   ASSERT_TRUE(app.type("给夜雨的话"));
@@ -127,10 +124,7 @@ TEST(DraftAfterRestartLaunchedTest, ALongDraftIsLaidOutOnceWhenItsChatOpensAgain
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.otherWrites("在吗"));
   app.closeActivityPopUp();
-  ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜雨"); }));
-  ASSERT_TRUE(app.tapText("夜雨"));
-  auto* chat = app.frontmostAs<KKChatController>();
+  auto* chat = app.openChatFromMessagesTab("夜雨");
   ASSERT_NE(chat, nullptr);
   ASSERT_TRUE(app.tap(*chat->textView));
   std::string draft;
