@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <openssl/rand.h>
 
@@ -228,9 +229,18 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
   // from it at a number that never signed in from there, but never longer than a number's own
   // longest wait, so that one who guesses locks nobody else out; a user who signed in from the
   // address before is held by his own number's tries alone, however long the guessing goes on.
+  // A number its own tries let try now is answered in its turn instead (a few seconds late at
+  // most): the guessing keeps that pace, and a first sign-in from the machine goes through.
   if (const GuessLimiter::Wait byAddress = addressGuesses_.waitFor(address);
-      !signedInHereBefore(request, number) && !wait.locked && byAddress.seconds > wait.seconds)
-    wait = {std::min(byAddress.seconds, numberGuesses().longestDelaySeconds), false};
+      !signedInHereBefore(request, number) && !wait.locked && byAddress.seconds > wait.seconds) {
+    const std::optional<double> turn =
+        wait.seconds == 0 ? heldSignIns_.turn(address, kLongestHeldSignIn) : std::nullopt;
+    if (turn) {
+      request.answerNotBefore = *turn;
+    } else {
+      wait = {std::min(byAddress.seconds, numberGuesses().longestDelaySeconds), false};
+    }
+  }
   if (wait.locked) {
     base::log::info("app server: 200 sign-in refused: too many wrong passwords, locked");
     const auto minutes = static_cast<int64_t>(std::ceil(wait.seconds / 60));
@@ -264,6 +274,17 @@ bool AccountRequests::signedInHereBefore(const AppRequest& request, const std::s
   return signedInFrom_.count("address " + request.peer + "\n" + number) != 0;
 }
 
+bool AccountRequests::accountFlowTaken(const AppRequest& request) {
+  const std::optional<double> turn = accountFlows_.turn("address " + request.peer, kLongestAccountFlowWait);
+  if (!turn) {
+    base::log::info("app server: " + base::log::shortened(request.code()) +
+                    " refused: too many flows at once from one address");
+    return false;
+  }
+  request.answerNotBefore = *turn;
+  return true;
+}
+
 bool AccountRequests::openCheckAllowed(const AppRequest& request, RequestPace& pace) {
   if (pace.take("address " + request.peer)) return true;
   base::log::info("app server: " + base::log::shortened(request.code()) +
@@ -289,7 +310,7 @@ base::Json AccountRequests::sendSmsCode(const AppRequest& request) {
   // A reset asked for a number that signed in from this address before tells the address nothing
   // new: only the number's own code window bounds it.
   const bool ownReset = type == "findpwd" && signedInHereBefore(request, AccountBook::accountKey(phone, areaCode));
-  if (!ownReset && !openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
+  if (!ownReset && !accountFlowTaken(request)) return RequestTable::refused(kSmsTooOften);
   const bool registered = accounts_.find(phone, areaCode).has_value();
   if (type == "register" && registered) return RequestTable::refused("该手机号已注册");
   if (type == "findpwd" && !registered) return RequestTable::refused("该手机号尚未注册");
@@ -364,7 +385,7 @@ base::Json AccountRequests::registerAccount(const AppRequest& request) {
   if (!accountsIsMobileNumber(phone, areaCode)) return RequestTable::refused(kNoMobileNumber);
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
-  if (!openCheckAllowed(request, accountFlows_)) return RequestTable::refused(kSmsTooOften);
+  if (!accountFlowTaken(request)) return RequestTable::refused(kSmsTooOften);
   if (accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号已注册");
   if (registrationNeedsSms() && !smsRequestAllowed(areaCode, phone))
     return RequestTable::refused(kSmsTooOften);
@@ -402,7 +423,7 @@ base::Json AccountRequests::resetPassword(const AppRequest& request) {
   const size_t length = accountsCharacterCount(password);
   if (length < kAccountsMinPasswordLength || length > kAccountsMaxPasswordLength) return RequestTable::refused("密码需为6-16位");
   if (!signedInHereBefore(request, AccountBook::accountKey(phone, areaCode)) &&
-      !openCheckAllowed(request, accountFlows_))
+      !accountFlowTaken(request))
     return RequestTable::refused(kSmsTooOften);
   if (!accounts_.find(phone, areaCode)) return RequestTable::refused("该手机号尚未注册");
   if (!smsRequestAllowed(areaCode, phone)) return RequestTable::refused(kSmsTooOften);

@@ -38,18 +38,26 @@ class AccountRequests {
   // Requests that tell whether a number has an account, per address: numbers cannot be tried at
   // pace, and a busy address (every client of a machine shares one) is slowed, never shut out.
   // The bare check ("105") has a pace of its own, apart from the flows a user needs (sending a
-  // code, registering, resetting the password: "112", "323", "138"), which the number's own code
-  // window bounds as well.
+  // code, registering, resetting the password: "112", "323", "138"). Past their burst those flows
+  // are answered late, each in its turn, rather than refused (a turn further off than the
+  // client's patience is refused still: only a client that asks many at once meets it); what
+  // refuses a flow is the number's own code window.
   static constexpr double kNumberChecksAtOnce = 30;
   static constexpr double kSecondsEachNumberCheck = 60;
   static constexpr double kAccountFlowsAtOnce = 30;
-  static constexpr double kSecondsEachAccountFlow = 20;
+  static constexpr double kSecondsEachAccountFlow = 10;
+  static constexpr double kLongestAccountFlowWait = 20;
   // Wrong passwords at sign-in, per account (the number however it is spelt): three free, then a
   // wait that doubles from a second, and after ten a lock of fifteen minutes. A locked number is
   // refused even the right password. Per address, twenty free over all numbers, then the same
   // doubling wait for every number tried from it, up to the longest wait of a number's own and
   // never a lock: guesses spread over many numbers slow down, and a user with a typo of his own
-  // waits no longer than his number's own waits.
+  // waits no longer than his number's own waits. A number its own tries let try now is not
+  // refused by the address's wait: its tries from the address are answered in turns, one every
+  // few seconds, each at most a few seconds late, so that one who guesses over fresh numbers is
+  // held to that pace and a user's first sign-in from the machine waits a few seconds at most.
+  static constexpr double kSecondsEachHeldSignIn = 5;
+  static constexpr double kLongestHeldSignIn = 10;
   static GuessLimiter::Policy numberGuesses();
   static GuessLimiter::Policy addressGuesses();
   // Called with each SMS code made (area code, phone number, code), on the server's thread.
@@ -103,6 +111,10 @@ class AccountRequests {
   // Counts a check of a number from the request's address at the pace given; false when the
   // address is ahead of it.
   bool openCheckAllowed(const AppRequest& request, RequestPace& pace);
+  // Counts one of the flows a user needs from the request's address: within the address's pace
+  // it is answered at once, past it in its turn (the request's answer waits); false when that
+  // turn is too far off.
+  bool accountFlowTaken(const AppRequest& request);
   // Whether the number (an account key) signed in with its right password from the request's
   // address before.
   bool signedInHereBefore(const AppRequest& request, const std::string& number);
@@ -129,6 +141,8 @@ class AccountRequests {
   std::map<std::string, SmsWindow> smsWindows_;
   RequestPace numberChecks_{kNumberChecksAtOnce, kSecondsEachNumberCheck};
   RequestPace accountFlows_{kAccountFlowsAtOnce, kSecondsEachAccountFlow};
+  // The turns of sign-ins held by their address's wait, per address.
+  RequestPace heldSignIns_{1, kSecondsEachHeldSignIn};
   GuessLimiter numberGuesses_{numberGuesses()};
   GuessLimiter addressGuesses_{addressGuesses()};
   // The numbers that signed in with their right password from each address ("address\nnumber",

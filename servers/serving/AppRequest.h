@@ -24,6 +24,9 @@ struct AppRequest {
   std::string bodyText;
   // The envelope parsed from bodyText; null when it is not JSON.
   base::Json envelope;
+  // The time on the process clock before which the answer goes out (0: at once): a handler that
+  // slows a busy client sets it rather than refuse him.
+  mutable double answerNotBefore = 0;
 
   static AppRequest fromRecord(const HttpRequestRecord& record);
 

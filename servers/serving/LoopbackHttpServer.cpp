@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/Clock.h"
 #include "serving/LanePool.h"
 
 namespace serving {
@@ -78,6 +79,9 @@ constexpr size_t kLongestBodyRead = 256 * 1024;
 constexpr size_t kShortestBodyRead = 4 * 1024;
 // How long what a refused client still sends is taken and dropped before its connection closes.
 constexpr std::chrono::milliseconds kDropUnreadTime{2000};
+// How often a wait on a virtual process clock (which moves only when a test moves it) looks at
+// the time again.
+constexpr std::chrono::milliseconds kVirtualClockLook{2};
 
 }  // namespace
 
@@ -252,7 +256,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       }
       awaitingBodyAt_ = serving_.awaitingBody.insert(serving_.awaitingBody.end(), weak_from_this());
     }
-    bodyStart_ = std::chrono::steady_clock::now();
+    bodyStart_ = base::now();
     countHeld();
     keepPace();
     readBody();
@@ -307,14 +311,33 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void keepPace() {
     const size_t rate = serving_.limits.minBodyBytesPerSecond;
     if (rate == 0) return;
-    const auto earned = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(request_.body.size()) / static_cast<double>(rate)));
-    bodyPace_.expires_at(bodyStart_ + serving_.limits.bodyGrace + earned);
-    bodyPace_.async_wait([self = shared_from_this()](const std::error_code& error) {
-      if (error || self->requestRead_ || self->closed_) return;
-      self->leaveWaiting();
-      ++self->serving_.closedByLimits;
-      self->closeNow();
+    const double earned = static_cast<double>(request_.body.size()) / static_cast<double>(rate);
+    const double grace = std::chrono::duration<double>(serving_.limits.bodyGrace).count();
+    waitUntil(bodyPace_, bodyStart_ + grace + earned, [](Connection& self) {
+      if (self.requestRead_ || self.closed_) return;
+      self.leaveWaiting();
+      ++self.serving_.closedByLimits;
+      self.closeNow();
+    });
+  }
+
+  // Runs `due` on the connections' thread once the process clock reads `at`, unless the timer
+  // is cancelled or set again first. On the real clock the timer waits the time left; a virtual
+  // clock is looked at again shortly.
+  void waitUntil(asio::steady_timer& timer, double at, void (*due)(Connection&)) {
+    const double left = at - base::now();
+    if (left <= 0) {
+      due(*this);
+      return;
+    }
+    if (base::Clock::current().isVirtual()) {
+      timer.expires_after(kVirtualClockLook);
+    } else {
+      timer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(left)));
+    }
+    timer.async_wait([self = shared_from_this(), &timer, at, due](const std::error_code& error) {
+      if (!error) self->waitUntil(timer, at, due);
     });
   }
 
@@ -337,6 +360,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void reply(const HttpAnswer& reply) {
+    if (reply.notBefore > base::now()) {
+      // Answered late: looked at again when its time has come, or shortly on a virtual clock.
+      const double left = reply.notBefore - base::now();
+      timer_.expires_after(base::Clock::current().isVirtual()
+                               ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kVirtualClockLook)
+                               : std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(left)));
+      timer_.async_wait([self = shared_from_this(), reply](const std::error_code& error) {
+        if (!error) self->reply(reply);
+      });
+      return;
+    }
     if (reply.gate && !reply.gate->isOpen()) {
       // Looked at again shortly on this thread; the server's destruction cuts the wait.
       timer_.expires_after(std::chrono::milliseconds(2));
@@ -459,7 +494,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool requestRead_ = false;
   bool closed_ = false;
   size_t contentLength_ = 0;
-  std::chrono::steady_clock::time_point bodyStart_{};
+  // When the head ended, on the process clock.
+  double bodyStart_ = 0;
   // The body's bytes counted to the server.
   size_t held_ = 0;
   // Its places on the lists of connections waiting for their requests, while it is there.

@@ -75,6 +75,10 @@ struct HttpAnswer {
   // More headers, written as they are after the Content-Type (the server writes Content-Length
   // and Connection itself).
   std::vector<std::pair<std::string, std::string>> headers{};
+  // The time on the process clock (base::now()) before which the answer is not written (0: at
+  // once): a busy client is answered late rather than refused. The connection waits on the
+  // server's thread, holding no handler thread.
+  double notBefore = 0;
 };
 
 class LoopbackHttpServer {
@@ -87,7 +91,8 @@ class LoopbackHttpServer {
   static constexpr size_t kMaxHeadSize = 16 * 1024;
 
   // The least pace of a body for servers that face untrusted clients, after its grace: a client
-  // on this machine sends far faster, one that trickles holds a connection for nothing.
+  // on this machine sends far faster, one that trickles holds a connection for nothing. The pace
+  // is kept on the process clock (a test's virtual clock moves it).
   static constexpr size_t kLeastBodyBytesPerSecond = 4 * 1024;
   static constexpr std::chrono::milliseconds kBodyGrace{3000};
 

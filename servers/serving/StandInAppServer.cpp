@@ -86,7 +86,9 @@ HttpAnswer StandInAppServer::respond(const HttpRequestRecord& record) {
                     "\" could not be answered: " + error.what());
     whole = RequestTable::refused("请求无效");
   }
-  return HttpAnswer{200, "application/json;charset=UTF-8", base::toJsonText(whole)};
+  HttpAnswer answer{200, "application/json;charset=UTF-8", base::toJsonText(whole)};
+  answer.notBefore = request.answerNotBefore;
+  return answer;
 }
 
 }  // namespace serving

@@ -6,6 +6,8 @@
 // slowed apart from the flows its users need, another user's record shows no phone number, and
 // one user's sessions are capped. Waits and locks run on the process clock, which the tests move.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,43 +160,72 @@ TEST_F(StandInAccountGuardsTest, ANumbersWrongTriesCountForItsAccountHoweverItIs
 }
 
 TEST_F(StandInAccountGuardsTest, GuessesOverManyNumbersSlowTheAddressButATypoLocksNobodyOut) {
+  using serving::AccountRequests;
+  constexpr double kTurn = AccountRequests::kSecondsEachHeldSignIn;
   // 晨风 signed in from this machine before the guessing began.
   ASSERT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
   // Every client of this machine shares its address. One guess at each of many fresh numbers:
-  // twenty-one are taken at once, then each next one waits, the wait doubling up to a minute.
-  auto guess = [&](int i) {
-    return call("200", {{"username", "1390000" + std::to_string(1000 + i)},
-                        {"password", "wrong"},
-                        {"areaCode", "+86"}})
-        .error["failMessage"];
-  };
+  // twenty-one are answered at once, and the next one too, the first of the address's turns.
   int guessed = 0;
-  for (; guessed < 21; ++guessed) EXPECT_EQ(guess(guessed), "手机号或密码错误") << guessed;
-  for (const int wait : {1, 2, 4, 8, 16, 32, 60, 60, 60}) {
-    EXPECT_EQ(guess(guessed), "尝试过于频繁，请" + std::to_string(wait) + "秒后再试") << guessed;
-    test::clock().advance(wait);
-    EXPECT_EQ(guess(guessed), "手机号或密码错误") << guessed;
-    ++guessed;
+  auto guessParams = [&] {
+    return Json{{"username", "1390000" + std::to_string(1000 + guessed++)},
+                {"password", "wrong"},
+                {"areaCode", "+86"}};
+  };
+  for (int i = 0; i < 22; ++i) EXPECT_EQ(call("200", guessParams()).error["failMessage"], "手机号或密码错误") << i;
+  // From then on each guess is answered in its turn, one every few seconds, however many are
+  // asked at once: two wait their turns, the rest are refused at once.
+  std::vector<std::shared_ptr<Reply>> atOnce;
+  for (int i = 0; i < 5; ++i) atOnce.push_back(send("200", guessParams()));
+  auto doneOf = [](const std::vector<std::shared_ptr<Reply>>& replies) {
+    return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
+  };
+  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 3; }));
+  for (const auto& reply : atOnce) {
+    if (reply->done) {
+      EXPECT_EQ(reply->error["failMessage"], "尝试过于频繁，请8秒后再试");
+    }
   }
-  // Fifty-odd wrong passwords later, a user's own typo and his right password wait no more than
-  // a minute, and are never locked for fifteen.
-  test::clock().advance(60);
-  EXPECT_EQ(call("200", {{"username", kDemoB}, {"password", "typo"}, {"areaCode", "+86"}}).error["failMessage"],
-            "手机号或密码错误");
-  const Reply held = call("200", {{"username", kDemoB}, {"password", "zorvi-b2"}, {"areaCode", "+86"}});
-  EXPECT_EQ(held.error["failMessage"], "尝试过于频繁，请60秒后再试");
+  for (int turn = 1; turn <= 2; ++turn) {
+    EXPECT_EQ(doneOf(atOnce), 2 + turn) << "answered before its turn";
+    test::clock().advance(kTurn);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 3 + turn; }));
+  }
+  for (const auto& reply : atOnce) EXPECT_NE(reply->error["failMessage"], "") << "a guess signed in";
+  // 夜雨 signs in from this machine for the first time while the guessing goes on: a typo of his
+  // own and then his right password, each waiting behind a guess, are answered within two turns.
+  auto user = [&](const char* password) {
+    return send("200", {{"username", kDemoB}, {"password", password}, {"areaCode", "+86"}});
+  };
+  EXPECT_EQ(call("200", guessParams()).error["failMessage"], "手机号或密码错误");
+  for (const char* password : {"typo", "zorvi-b2"}) {
+    SCOPED_TRACE(password);
+    const std::vector<std::shared_ptr<Reply>> both = {send("200", guessParams()), user(password)};
+    test::clock().advance(kTurn);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(both) == 1; }));
+    EXPECT_EQ(doneOf(both), 1) << "both answered in one turn";
+    test::clock().advance(kTurn);
+    EXPECT_EQ(answered(both[0]).error["failMessage"], "手机号或密码错误");
+    const Reply& own = answered(both[1]);
+    if (std::string(password) == "typo") {
+      EXPECT_EQ(own.error["failMessage"], "手机号或密码错误");
+    } else {
+      EXPECT_TRUE(own.ok) << own.error;
+    }
+  }
+  // Seventy-odd wrong passwords from the machine lock nobody out.
+  test::clock().advance(kTurn);
   // 晨风, who signed in from here before, is not held by the guesses over other numbers, however
-  // long they go on; a typo of his own still counts as his number's.
+  // long they go on.
   for (int i = 0; i < 5; ++i) {
-    EXPECT_NE(guess(guessed + i), "") << "a guess signed in";
+    const auto another = send("200", guessParams());
     EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty()) << "held by another's guesses, round " << i;
-    test::clock().advance(20);
+    test::clock().advance(kTurn);
+    EXPECT_NE(answered(another).error["failMessage"], "") << "a guess signed in";
   }
-  test::clock().advance(60);
-  EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
-  // The address's guesses forgotten after a quiet while, a try waits for nothing.
+  // The address's guesses forgotten after a quiet while, a guess is answered at once again.
   test::clock().advance(15 * 60);
-  EXPECT_FALSE(signIn(kDemoA, kDemoAPassword).empty());
+  EXPECT_EQ(call("200", guessParams()).error["failMessage"], "手机号或密码错误");
 }
 
 TEST_F(StandInAccountGuardsTest, OneUsersSearchesAreBoundedWhateverSessionHeSearchesWith) {
@@ -241,37 +272,64 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
                                    {"password", "新的密码abc"},
                                    {"xcode", smsCode("+86", kDemoA)}});
   EXPECT_TRUE(reset.ok) << reset.error.dump();
-  // Those flows have a pace of their own over all numbers: what is left of their burst, then
-  // one every twenty seconds.
-  auto askCode = [&](int i) {
-    return call("112", {{"phoneNum", "1390000" + std::to_string(3000 + i)}, {"areaCode", "+86"}, {"type", "findpwd"}})
-        .error["failMessage"];
-  };
+  // Those flows have a pace of their own over all numbers: what is left of their burst at once,
+  // then one every few seconds, each answered in its turn rather than refused.
   int asked = 0;
-  for (; asked < static_cast<int>(AccountRequests::kAccountFlowsAtOnce) - 4; ++asked)
-    EXPECT_EQ(askCode(asked), "该手机号尚未注册") << asked;
-  EXPECT_EQ(askCode(asked), kTooOften);
-  test::clock().advance(AccountRequests::kSecondsEachAccountFlow);
-  EXPECT_EQ(askCode(++asked), "该手机号尚未注册");
-  EXPECT_EQ(askCode(++asked), kTooOften);
+  auto askParams = [&] {
+    return Json{{"phoneNum", "1390000" + std::to_string(3000 + asked++)}, {"areaCode", "+86"}, {"type", "findpwd"}};
+  };
+  while (asked < static_cast<int>(AccountRequests::kAccountFlowsAtOnce) - 4)
+    EXPECT_EQ(call("112", askParams()).error["failMessage"], "该手机号尚未注册") << asked;
+  auto doneOf = [](const std::vector<std::shared_ptr<Reply>>& replies) {
+    return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
+  };
+  constexpr double kTurn = AccountRequests::kSecondsEachAccountFlow;
+  // One client floods codes; a registration code asked for a new number meanwhile comes within
+  // two turns, the flood's next in the other.
+  constexpr const char* kOtherNewPhone = "13900000029";
+  const std::vector<std::shared_ptr<Reply>> flooded = {
+      send("112", askParams()), send("112", {{"phoneNum", kOtherNewPhone}, {"areaCode", "+86"}, {"type", "register"}})};
+  test::clock().advance(kTurn);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(flooded) == 1; }));
+  EXPECT_EQ(doneOf(flooded), 1) << "both answered in one turn";
+  test::clock().advance(kTurn);
+  EXPECT_EQ(answered(flooded[0]).error["failMessage"], "该手机号尚未注册");
+  EXPECT_TRUE(answered(flooded[1]).ok) << flooded[1]->error;
+  EXPECT_FALSE(smsCode("+86", kOtherNewPhone).empty());
+  // Asked many at once, those whose turns are further off than a client waits are refused.
+  std::vector<std::shared_ptr<Reply>> atOnce;
+  for (int i = 0; i < 3; ++i) atOnce.push_back(send("112", askParams()));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 1; }));
+  for (const auto& reply : atOnce) {
+    if (reply->done) {
+      EXPECT_EQ(reply->error["failMessage"], kTooOften);
+    }
+  }
+  for (int turn = 1; turn <= 2; ++turn) {
+    EXPECT_EQ(doneOf(atOnce), turn) << "answered before its turn";
+    test::clock().advance(kTurn);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 1 + turn; }));
+  }
   // A minute after its burst, the address may check one more number.
-  test::clock().advance(AccountRequests::kSecondsEachNumberCheck - AccountRequests::kSecondsEachAccountFlow);
+  test::clock().advance(AccountRequests::kSecondsEachNumberCheck - 4 * kTurn);
   EXPECT_NE(check(++checked), kTooOften);
   EXPECT_EQ(check(++checked), kTooOften);
   // Signing in is no such check.
   EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
-  // With the address's flows spent, the user who signed in from it may still reset his own
-  // password (his number's own code window bounds him); another number is still held.
-  // What the clock gave the address back meanwhile is spent first.
-  while (askCode(++asked) != kTooOften) ASSERT_LT(asked, 100);
+  // With the address's flows taken (what the clock gave back meanwhile first), the user who
+  // signed in from it resets his own password at once (his number's own code window bounds him);
+  // another number waits its turn.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(call("112", askParams()).error["failMessage"], "该手机号尚未注册") << i;
+  const auto other = send("112", {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"type", "findpwd"}});
   ASSERT_TRUE(call("112", {{"phoneNum", kDemoB}, {"areaCode", "+86"}, {"type", "findpwd"}}).ok);
   const Reply own = call("138", {{"phoneNum", kDemoB},
                                  {"areaCode", "+86"},
                                  {"password", "又一个新密码"},
                                  {"xcode", smsCode("+86", kDemoB)}});
   EXPECT_TRUE(own.ok) << own.error.dump();
-  EXPECT_EQ(call("112", {{"phoneNum", kDemoA}, {"areaCode", "+86"}, {"type", "findpwd"}}).error["failMessage"],
-            kTooOften);
+  EXPECT_FALSE(other->done) << "answered before its turn";
+  test::clock().advance(kTurn);
+  EXPECT_TRUE(answered(other).ok) << other->error;
 }
 
 TEST_F(StandInAccountGuardsTest, AnAddressBooksNumbersAreLookedUpInBoundedBatchesAndDays) {

@@ -610,10 +610,12 @@ TEST_F(StandInConnectionsTest, BodiesThatNeverEndLeaveEveryListenerAnswering) {
 }
 
 TEST_F(StandInConnectionsTest, ABodyThatTricklesIsClosedLongBeforeItsDeadline) {
+  // The pace is kept on the process clock, which the test moves; the request's own deadline is
+  // far off.
   serving::LoopbackHttpServer::Limits limits;
-  limits.readDeadline = 30s;
+  limits.readDeadline = 10min;
   limits.minBodyBytesPerSecond = 1000;
-  limits.bodyGrace = 200ms;
+  limits.bodyGrace = 30s;
   serving::LoopbackHttpServer server(
       [](const serving::HttpRequestRecord& request) {
         return serving::HttpAnswer{200, "text/plain", "got " + std::to_string(request.body.size())};
@@ -627,18 +629,19 @@ TEST_F(StandInConnectionsTest, ABodyThatTricklesIsClosedLongBeforeItsDeadline) {
     ASSERT_TRUE(answer);
     EXPECT_NE(answer->find("\r\n\r\ngot 300000"), std::string::npos) << *answer;
   }
-  // A byte every few hundredths of a second, each in time for any one deadline between bytes.
+  // A byte every second, each in time for any one deadline between bytes: once the grace is
+  // over, far fewer bytes than the least pace close the connection, unanswered.
   Socket trickle(server.port());
   ASSERT_TRUE(trickle.send("POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\n"));
-  const auto started = std::chrono::steady_clock::now();
-  bool ended = false;
-  for (int sent = 0; sent < 400 && !ended; ++sent) {
-    trickle.send("t");
-    ended = trickle.endedWithin(25ms);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return server.heldBodyBytes() > 0; })) << "the head was not read";
+  for (int second = 0; second < 31; ++second) {
+    ASSERT_TRUE(trickle.send("t"));
+    test::clock().advance(1);
   }
+  const auto ended = trickle.readToEnd(5s);
   ASSERT_TRUE(ended) << "the trickling body was read on";
-  EXPECT_TRUE(trickle.received.empty()) << trickle.received;
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+  EXPECT_TRUE(ended->empty()) << *ended;
+  EXPECT_EQ(server.closedByLimits(), 1);
 }
 
 // A server slower to answer a sign-in than its deadline (a large backlog on a busy machine) still

@@ -73,6 +73,17 @@ class StandInTest : public ::testing::Test {
     return callAppServer(servers_->app().baseUrl(), code, params, token, extra);
   }
 
+  // Sends the request as call() does and returns at once; the reply fills in when it comes.
+  std::shared_ptr<Reply> send(const std::string& code, const base::Json& params = base::Json::object(),
+                              const std::string& token = "") {
+    return sendToAppServer(servers_->app().baseUrl(), code, params, token);
+  }
+  // Waits for a reply sent before (the server answers it once the clock has reached its time).
+  const Reply& answered(const std::shared_ptr<Reply>& reply) {
+    EXPECT_TRUE(pumpMainUntil([&] { return reply->done; })) << "no answer";
+    return *reply;
+  }
+
   std::filesystem::path stateFolder_;
   std::unique_ptr<serving::StandInServers> servers_;
   std::mutex mutex_;

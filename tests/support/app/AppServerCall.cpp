@@ -17,8 +17,11 @@ std::string AppReply::errorCode() const {
              : std::string();
 }
 
-AppReply callAppServer(const std::string& baseUrl, const std::string& code, const base::Json& params,
-                       const std::string& token, const base::Json& extra) {
+namespace {
+
+std::shared_ptr<AppReply> sendEnvelope(const std::string& baseUrl, const std::string& code,
+                                       const base::Json& params, const std::string& token,
+                                       const base::Json& extra) {
   base::Json envelope = GameCommon::shareGameCommon().getNetCommomDic();
   envelope["method"] = code;
   envelope["params"] = params;
@@ -36,6 +39,19 @@ AppReply callAppServer(const std::string& baseUrl, const std::string& code, cons
         reply->done = true;
         reply->error = error;
       });
+  return reply;
+}
+
+}  // namespace
+
+std::shared_ptr<AppReply> sendToAppServer(const std::string& baseUrl, const std::string& code,
+                                          const base::Json& params, const std::string& token) {
+  return sendEnvelope(baseUrl, code, params, token, base::Json::object());
+}
+
+AppReply callAppServer(const std::string& baseUrl, const std::string& code, const base::Json& params,
+                       const std::string& token, const base::Json& extra) {
+  const std::shared_ptr<AppReply> reply = sendEnvelope(baseUrl, code, params, token, extra);
   EXPECT_TRUE(pumpMainUntil([&] { return reply->done; })) << "no answer to " << code;
   return *reply;
 }

@@ -2,6 +2,7 @@
 // One request to an application server (the stand-ins') as the program sends it, through its own
 // request sender, waited for while the main run loop runs.
 
+#include <memory>
 #include <string>
 
 #include "base/Json.h"
@@ -23,6 +24,12 @@ struct AppReply {
 // Sends the request as the program builds its envelopes (the common device fields, "method",
 // "params" and, when given, the top-level "token", then the `extra` keys) to the server's request
 // address and waits (real time, bounded) for its end; a request that never ends is a test failure.
+// As callAppServer, without waiting: the reply is filled in (done) once its answer was handled on
+// the main queue, for a test that moves the clock while the server holds an answer.
+std::shared_ptr<AppReply> sendToAppServer(const std::string& baseUrl, const std::string& code,
+                                          const base::Json& params = base::Json::object(),
+                                          const std::string& token = "");
+
 AppReply callAppServer(const std::string& baseUrl, const std::string& code,
                        const base::Json& params = base::Json::object(), const std::string& token = "",
                        const base::Json& extra = base::Json::object());
