@@ -85,6 +85,17 @@ class StandInConnectionsTest : public test::StandInTest {
     servers_->chat().setLimits(limits);
   }
 
+  // Connections that each send a whole head and a few bytes of the body it announces, and no
+  // more.
+  static std::vector<std::unique_ptr<Socket>> slowBodies(uint16_t port, int count) {
+    std::vector<std::unique_ptr<Socket>> held;
+    for (int i = 0; i < count; ++i) {
+      held.push_back(std::make_unique<Socket>(port));
+      EXPECT_TRUE(held.back()->send("POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc"));
+    }
+    return held;
+  }
+
   std::unique_ptr<RawChatClient> signedIn(const std::string& user) {
     auto client = std::make_unique<RawChatClient>(servers_->chat().port());
     const auto answer = client->signIn(user, servers_->accounts().issueToken(user));
@@ -579,18 +590,9 @@ TEST_F(StandInConnectionsTest, BodiesThatNeverEndLeaveEveryListenerAnswering) {
        "POST / HTTP/1.1\r\nContent-Length: " + std::to_string(query.size()) + "\r\n\r\n" + query,
        "\"errorcode\":\"0\""},
   };
-  auto fill = [](uint16_t port) {
-    // Each sends its whole head and a few bytes of the body it announced, and no more.
-    std::vector<std::unique_ptr<Socket>> held;
-    for (int i = 0; i < 16; ++i) {
-      held.push_back(std::make_unique<Socket>(port));
-      EXPECT_TRUE(held.back()->send("POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc"));
-    }
-    return held;
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto held = fill(c.port);
+    auto held = slowBodies(c.port, 16);
     for (int i = 0; i < 3; ++i) {
       Socket client(c.port);
       ASSERT_TRUE(client.send(c.request));
@@ -603,10 +605,25 @@ TEST_F(StandInConnectionsTest, BodiesThatNeverEndLeaveEveryListenerAnswering) {
     ASSERT_TRUE(oldest) << "the oldest unfinished request was kept";
     EXPECT_EQ(statusLine(*oldest), "HTTP/1.1 503 Service Unavailable");
   }
-  // A sign-in as the program makes it, with the application server's cap full the same way.
-  auto held = fill(servers_->app().port());
-  const Reply signIn = call("200", {{"username", "13800000001"}, {"password", "zorvi-a1"}, {"areaCode", "+86"}});
-  EXPECT_TRUE(signIn.ok) << signIn.error;
+}
+
+// The application server learns that a request is a sign-in only from its whole body; what keeps
+// room for one is the room kept for requests that come whole: bodies still coming hold three
+// quarters of the cap at most, and at the cap a new connection closes the oldest unfinished one.
+TEST_F(StandInConnectionsTest, ASignInIsAnsweredWhileSlowBodiesFillTheApplicationServersCap) {
+  restart(false, [](serving::StandInServers::Options& options) {
+    options.maxConnections = 16;
+    options.requestTime = 20s;
+  });
+  auto held = slowBodies(servers_->app().port(), 16);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // A sign-in as the program makes it, the cap kept full as the slow ones are closed.
+    const Reply signIn = call("200", {{"username", "13800000001"}, {"password", "zorvi-a1"}, {"areaCode", "+86"}});
+    EXPECT_TRUE(signIn.ok) << signIn.error;
+    auto more = slowBodies(servers_->app().port(), 4);
+    for (auto& socket : more) held.push_back(std::move(socket));
+  }
 }
 
 TEST_F(StandInConnectionsTest, ABodyThatTricklesIsClosedLongBeforeItsDeadline) {
