@@ -234,7 +234,7 @@ base::Json AccountRequests::signIn(const AppRequest& request) {
   if (const GuessLimiter::Wait byAddress = addressGuesses_.waitFor(address);
       !signedInHereBefore(request, number) && !wait.locked && byAddress.seconds > wait.seconds) {
     const std::optional<double> turn =
-        wait.seconds == 0 ? heldSignIns_.turn(address, kLongestHeldSignIn) : std::nullopt;
+        wait.seconds == 0 ? turnOf(request, "sign-in", heldSignIns_, kLongestHeldSignIn) : std::nullopt;
     if (turn) {
       request.answerNotBefore = *turn;
     } else {
@@ -274,8 +274,28 @@ bool AccountRequests::signedInHereBefore(const AppRequest& request, const std::s
   return signedInFrom_.count("address " + request.peer + "\n" + number) != 0;
 }
 
+std::optional<double> AccountRequests::turnOf(const AppRequest& request, const char* lane, RequestPace& pace,
+                                              double longestWait) {
+  const std::string address = "address " + request.peer;
+  const std::string device = request.envelope.is_object() && request.envelope.contains("sn")
+                                 ? FieldReader::paramText(request.envelope["sn"])
+                                 : std::string();
+  const std::string key = std::string(lane) + "\n" + address + "\n" + device;
+  const double now = base::now();
+  std::lock_guard lock(mutex_);
+  if (const auto found = waitingTurns_.find(key); found != waitingTurns_.end() && found->second > now)
+    return std::nullopt;
+  const std::optional<double> turn = pace.turn(address, longestWait);
+  if (turn && *turn > now) {
+    if (waitingTurns_.size() >= RequestPace::kMaxKeys)
+      std::erase_if(waitingTurns_, [now](const auto& entry) { return entry.second <= now; });
+    waitingTurns_[key] = *turn;
+  }
+  return turn;
+}
+
 bool AccountRequests::accountFlowTaken(const AppRequest& request) {
-  const std::optional<double> turn = accountFlows_.turn("address " + request.peer, kLongestAccountFlowWait);
+  const std::optional<double> turn = turnOf(request, "flow", accountFlows_, kLongestAccountFlowWait);
   if (!turn) {
     base::log::info("app server: " + base::log::shortened(request.code()) +
                     " refused: too many flows at once from one address");

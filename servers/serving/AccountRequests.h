@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -115,6 +116,11 @@ class AccountRequests {
   // it is answered at once, past it in its turn (the request's answer waits); false when that
   // turn is too far off.
   bool accountFlowTaken(const AppRequest& request);
+  // A turn of the request's address at the pace (`lane` names it), the time it comes; nothing
+  // when it would come later than `longestWait` from now, or when the same device (the
+  // envelope's "sn") already waits for a turn of the lane from the address: one client asking
+  // many at once holds one place in the line, and leaves the others to the address's other users.
+  std::optional<double> turnOf(const AppRequest& request, const char* lane, RequestPace& pace, double longestWait);
   // Whether the number (an account key) signed in with its right password from the request's
   // address before.
   bool signedInHereBefore(const AppRequest& request, const std::string& number);
@@ -143,6 +149,8 @@ class AccountRequests {
   RequestPace accountFlows_{kAccountFlowsAtOnce, kSecondsEachAccountFlow};
   // The turns of sign-ins held by their address's wait, per address.
   RequestPace heldSignIns_{1, kSecondsEachHeldSignIn};
+  // The turn each device waits for ("lane\naddress\ndevice", under mutex_).
+  std::map<std::string, double> waitingTurns_;
   GuessLimiter numberGuesses_{numberGuesses()};
   GuessLimiter addressGuesses_{addressGuesses()};
   // The numbers that signed in with their right password from each address ("address\nnumber",

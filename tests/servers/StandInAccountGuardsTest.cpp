@@ -30,6 +30,9 @@ constexpr const char* kNewPhone = "13900000019";
 
 std::string wrongOf(const std::string& code) { return code == "000000" ? "000001" : "000000"; }
 
+// The envelope's device field of a client of its own.
+Json fromDevice(const std::string& device) { return Json{{"sn", device}}; }
+
 }  // namespace
 
 class StandInAccountGuardsTest : public test::StandInTest {
@@ -174,18 +177,21 @@ TEST_F(StandInAccountGuardsTest, GuessesOverManyNumbersSlowTheAddressButATypoLoc
   };
   for (int i = 0; i < 22; ++i) EXPECT_EQ(call("200", guessParams()).error["failMessage"], "手机号或密码错误") << i;
   // From then on each guess is answered in its turn, one every few seconds, however many are
-  // asked at once: two wait their turns, the rest are refused at once.
+  // asked at once: one client holds one place in the line, two wait their turns, the rest are
+  // refused at once.
   std::vector<std::shared_ptr<Reply>> atOnce;
-  for (int i = 0; i < 5; ++i) atOnce.push_back(send("200", guessParams()));
+  for (int i = 0; i < 3; ++i) atOnce.push_back(send("200", guessParams(), "", fromDevice("guesser")));
+  for (int i = 0; i < 2; ++i) atOnce.push_back(send("200", guessParams(), "", fromDevice("another " + std::to_string(i))));
   auto doneOf = [](const std::vector<std::shared_ptr<Reply>>& replies) {
     return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
   };
   ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 3; }));
   for (const auto& reply : atOnce) {
     if (reply->done) {
-      EXPECT_EQ(reply->error["failMessage"], "尝试过于频繁，请8秒后再试");
+      EXPECT_EQ(reply->error["failMessage"].get<std::string>().rfind("尝试过于频繁，请", 0), 0u) << reply->error;
     }
   }
+  EXPECT_GE(doneOf({atOnce.begin(), atOnce.begin() + 3}), 2) << "one client holds two places";
   for (int turn = 1; turn <= 2; ++turn) {
     EXPECT_EQ(doneOf(atOnce), 2 + turn) << "answered before its turn";
     test::clock().advance(kTurn);
@@ -195,12 +201,13 @@ TEST_F(StandInAccountGuardsTest, GuessesOverManyNumbersSlowTheAddressButATypoLoc
   // 夜雨 signs in from this machine for the first time while the guessing goes on: a typo of his
   // own and then his right password, each waiting behind a guess, are answered within two turns.
   auto user = [&](const char* password) {
-    return send("200", {{"username", kDemoB}, {"password", password}, {"areaCode", "+86"}});
+    return send("200", {{"username", kDemoB}, {"password", password}, {"areaCode", "+86"}}, "", fromDevice("夜雨"));
   };
   EXPECT_EQ(call("200", guessParams()).error["failMessage"], "手机号或密码错误");
   for (const char* password : {"typo", "zorvi-b2"}) {
     SCOPED_TRACE(password);
-    const std::vector<std::shared_ptr<Reply>> both = {send("200", guessParams()), user(password)};
+    const std::vector<std::shared_ptr<Reply>> both = {send("200", guessParams(), "", fromDevice("guesser")),
+                                                      user(password)};
     test::clock().advance(kTurn);
     ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(both) == 1; }));
     EXPECT_EQ(doneOf(both), 1) << "both answered in one turn";
@@ -288,7 +295,8 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
   // two turns, the flood's next in the other.
   constexpr const char* kOtherNewPhone = "13900000029";
   const std::vector<std::shared_ptr<Reply>> flooded = {
-      send("112", askParams()), send("112", {{"phoneNum", kOtherNewPhone}, {"areaCode", "+86"}, {"type", "register"}})};
+      send("112", askParams(), "", fromDevice("flooder")),
+      send("112", {{"phoneNum", kOtherNewPhone}, {"areaCode", "+86"}, {"type", "register"}}, "", fromDevice("user"))};
   test::clock().advance(kTurn);
   ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(flooded) == 1; }));
   EXPECT_EQ(doneOf(flooded), 1) << "both answered in one turn";
@@ -296,19 +304,22 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
   EXPECT_EQ(answered(flooded[0]).error["failMessage"], "该手机号尚未注册");
   EXPECT_TRUE(answered(flooded[1]).ok) << flooded[1]->error;
   EXPECT_FALSE(smsCode("+86", kOtherNewPhone).empty());
-  // Asked many at once, those whose turns are further off than a client waits are refused.
+  // Asked many at once, one client holds one place in the line, and those whose turns are
+  // further off than a client waits are refused.
   std::vector<std::shared_ptr<Reply>> atOnce;
-  for (int i = 0; i < 3; ++i) atOnce.push_back(send("112", askParams()));
-  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 1; }));
+  for (int i = 0; i < 2; ++i) atOnce.push_back(send("112", askParams(), "", fromDevice("flooder")));
+  for (int i = 0; i < 2; ++i) atOnce.push_back(send("112", askParams(), "", fromDevice("another " + std::to_string(i))));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2; }));
   for (const auto& reply : atOnce) {
     if (reply->done) {
       EXPECT_EQ(reply->error["failMessage"], kTooOften);
     }
   }
+  EXPECT_GE(doneOf({atOnce.begin(), atOnce.begin() + 2}), 1) << "one client holds two places";
   for (int turn = 1; turn <= 2; ++turn) {
-    EXPECT_EQ(doneOf(atOnce), turn) << "answered before its turn";
+    EXPECT_EQ(doneOf(atOnce), 1 + turn) << "answered before its turn";
     test::clock().advance(kTurn);
-    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 1 + turn; }));
+    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2 + turn; }));
   }
   // A minute after its burst, the address may check one more number.
   test::clock().advance(AccountRequests::kSecondsEachNumberCheck - 4 * kTurn);

@@ -75,8 +75,8 @@ class StandInTest : public ::testing::Test {
 
   // Sends the request as call() does and returns at once; the reply fills in when it comes.
   std::shared_ptr<Reply> send(const std::string& code, const base::Json& params = base::Json::object(),
-                              const std::string& token = "") {
-    return sendToAppServer(servers_->app().baseUrl(), code, params, token);
+                              const std::string& token = "", const base::Json& extra = base::Json::object()) {
+    return sendToAppServer(servers_->app().baseUrl(), code, params, token, extra);
   }
   // Waits for a reply sent before (the server answers it once the clock has reached its time).
   const Reply& answered(const std::shared_ptr<Reply>& reply) {

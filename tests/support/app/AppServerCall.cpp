@@ -45,8 +45,9 @@ std::shared_ptr<AppReply> sendEnvelope(const std::string& baseUrl, const std::st
 }  // namespace
 
 std::shared_ptr<AppReply> sendToAppServer(const std::string& baseUrl, const std::string& code,
-                                          const base::Json& params, const std::string& token) {
-  return sendEnvelope(baseUrl, code, params, token, base::Json::object());
+                                          const base::Json& params, const std::string& token,
+                                          const base::Json& extra) {
+  return sendEnvelope(baseUrl, code, params, token, extra);
 }
 
 AppReply callAppServer(const std::string& baseUrl, const std::string& code, const base::Json& params,

@@ -28,7 +28,8 @@ struct AppReply {
 // the main queue, for a test that moves the clock while the server holds an answer.
 std::shared_ptr<AppReply> sendToAppServer(const std::string& baseUrl, const std::string& code,
                                           const base::Json& params = base::Json::object(),
-                                          const std::string& token = "");
+                                          const std::string& token = "",
+                                          const base::Json& extra = base::Json::object());
 
 AppReply callAppServer(const std::string& baseUrl, const std::string& code,
                        const base::Json& params = base::Json::object(), const std::string& token = "",
