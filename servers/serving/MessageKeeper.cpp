@@ -16,11 +16,37 @@ namespace {
 
 constexpr int kKeptMessage = 0;
 constexpr int kKeptReceipt = 1;
+// A conversation's message that a session of the user took, kept for his other sessions.
+constexpr int kKeptTaken = 2;
 // Prunes the sent-id window after this many new ids.
 constexpr int64_t kKeeperPruneEvery = 1000;
 
 int64_t keeperNowMillis() {
   return static_cast<int64_t>(base::nowMs());
+}
+
+// Removes the user's oldest taken messages until `count` more messages of `bytes` fit in the room
+// beside everything kept for him (the messages no home has taken fit by themselves: their bound
+// is checked first).
+void makeRoomAmongTaken(ServingStore::Work& work, const std::string& userId, int64_t count, int64_t bytes,
+                        int64_t maxCount, int64_t maxBytes) {
+  const auto totals = work.rows("SELECT COALESCE(SUM(count), 0), COALESCE(SUM(bytes), 0) FROM kept_totals "
+                                "WHERE user_id = ?1 AND kind IN (?2, ?3)",
+                                {userId, kKeptMessage, kKeptTaken});
+  int64_t keptCount = totals.empty() ? 0 : totals[0][0].get<int64_t>();
+  int64_t keptBytes = totals.empty() ? 0 : totals[0][1].get<int64_t>();
+  while (keptCount + count > maxCount || keptBytes + bytes > maxBytes) {
+    const auto oldest = work.rows("SELECT entry, LENGTH(CAST(message AS BLOB)) FROM kept_messages "
+                                  "WHERE user_id = ?1 AND kind = ?2 ORDER BY entry LIMIT 64",
+                                  {userId, kKeptTaken});
+    if (oldest.empty()) return;
+    for (const auto& row : oldest) {
+      if (keptCount + count <= maxCount && keptBytes + bytes <= maxBytes) return;
+      work.run("DELETE FROM kept_messages WHERE entry = ?1", {row[0]});
+      --keptCount;
+      keptBytes -= row[1].get<int64_t>();
+    }
+  }
 }
 
 }  // namespace
@@ -50,6 +76,22 @@ MessageKeeper::MessageKeeper(ServingStore& store, int64_t maxKeptPerUser)
       "CREATE TRIGGER IF NOT EXISTS kept_totals_on_remove AFTER DELETE ON kept_messages BEGIN "
       "UPDATE kept_totals SET count = count - 1, bytes = bytes - LENGTH(CAST(OLD.message AS BLOB)) "
       "WHERE user_id = OLD.user_id AND kind = OLD.kind; "
+      "END;"
+      // A message taken by one of the user's sessions moves from the messages that wait for a
+      // receipt to those kept for his other sessions.
+      "CREATE TRIGGER IF NOT EXISTS kept_totals_on_move AFTER UPDATE OF kind ON kept_messages "
+      "WHEN OLD.kind != NEW.kind BEGIN "
+      "UPDATE kept_totals SET count = count - 1, bytes = bytes - LENGTH(CAST(OLD.message AS BLOB)) "
+      "WHERE user_id = OLD.user_id AND kind = OLD.kind; "
+      "INSERT INTO kept_totals(user_id, kind, count, bytes) "
+      "VALUES(NEW.user_id, NEW.kind, 1, LENGTH(CAST(NEW.message AS BLOB))) "
+      "ON CONFLICT(user_id, kind) DO UPDATE SET count = count + 1, bytes = bytes + excluded.bytes; "
+      "END;"
+      // Which of the user's sessions took each kept message; gone with the message.
+      "CREATE TABLE IF NOT EXISTS kept_taken(entry INTEGER NOT NULL, session TEXT NOT NULL, "
+      "PRIMARY KEY(entry, session));"
+      "CREATE TRIGGER IF NOT EXISTS kept_taken_on_remove AFTER DELETE ON kept_messages BEGIN "
+      "DELETE FROM kept_taken WHERE entry = OLD.entry; "
       "END;");
   // Who sent each kept message and its size, for the senders' shares; entries of earlier
   // versions belong to nobody.
@@ -60,6 +102,8 @@ MessageKeeper::MessageKeeper(ServingStore& store, int64_t maxKeptPerUser)
     if (!columns.count("sender"))
       work.run("ALTER TABLE kept_messages ADD COLUMN sender TEXT NOT NULL DEFAULT ''");
     if (!columns.count("size")) work.run("ALTER TABLE kept_messages ADD COLUMN size INTEGER NOT NULL DEFAULT 0");
+    // 1: a conversation's message, kept for the user's other sessions after one took it.
+    if (!columns.count("homes")) work.run("ALTER TABLE kept_messages ADD COLUMN homes INTEGER NOT NULL DEFAULT 0");
     work.run("CREATE INDEX IF NOT EXISTS kept_messages_by_sender ON kept_messages(user_id, kind, sender, size)");
     return true;
   });
@@ -124,7 +168,7 @@ void MessageKeeper::carryOverJsonFile() {
 }
 
 int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message, Kind kind,
-                            const std::string& sender) {
+                            const std::string& sender, bool forEveryHome) {
   const int storedKind = kind == Kind::Receipt ? kKeptReceipt : kKeptMessage;
   if (kind == Kind::Receipt && message.encode().size() > kMaxReceiptBytes) {
     base::log::warn("chat server: a receipt for user " + base::log::shortened(userId) +
@@ -173,8 +217,12 @@ int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message,
       return true;
     }
     atBound_.erase({userId, storedKind});
-    work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message, sender, size) VALUES(?1, ?2, ?3, ?4, ?5, ?6)",
-             {userId, storedKind, message.text(msg::kMsgId), text, sender, static_cast<int64_t>(text.size())});
+    if (kind == Kind::Message)
+      makeRoomAmongTaken(work, userId, 1, static_cast<int64_t>(text.size()), maxKeptPerUser_, kMaxKeptBytesPerUser);
+    work.run("INSERT INTO kept_messages(user_id, kind, msg_id, message, sender, size, homes) "
+             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+             {userId, storedKind, message.text(msg::kMsgId), text, sender, static_cast<int64_t>(text.size()),
+              kind == Kind::Message && forEveryHome ? 1 : 0});
     entry = work.lastInsertId();
     return true;
   });
@@ -205,6 +253,10 @@ std::vector<WireTexts> MessageKeeper::kept(const std::string& userId) {
 
 int64_t MessageKeeper::keptCount(const std::string& userId) {
   return totalOf(userId, kKeptMessage);
+}
+
+int64_t MessageKeeper::takenCount(const std::string& userId) {
+  return totalOf(userId, kKeptTaken);
 }
 
 int64_t MessageKeeper::keptFrom(const std::string& userId, const std::string& sender) {
@@ -247,13 +299,14 @@ std::vector<WireTexts> MessageKeeper::keptReceipts(const std::string& userId) {
   return select(userId, kKeptReceipt);
 }
 
-std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId,
+std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId, const std::string& session,
                                                const std::string& connection) {
   std::vector<WireTexts> out;
   store_.write([&](ServingStore::Work& work) {
-    for (const auto& row : work.rows("SELECT message FROM kept_messages WHERE user_id = ?1 "
-                                     "ORDER BY entry",
-                                     {userId})) {
+    for (const auto& row : work.rows("SELECT message FROM kept_messages AS kept WHERE user_id = ?1 AND "
+                                     "(kind != ?2 OR NOT EXISTS (SELECT 1 FROM kept_taken AS taken WHERE "
+                                     "taken.entry = kept.entry AND taken.session = ?3)) ORDER BY entry",
+                                     {userId, kKeptTaken, session})) {
       const auto named =
           row[0].is_string() ? base::parseJson(row[0].get<std::string>(), false) : std::nullopt;
       out.push_back(msg::fromJson(named.value_or(base::Json::object())));
@@ -264,6 +317,26 @@ std::vector<WireTexts> MessageKeeper::handOver(const std::string& userId,
     return true;
   });
   return out;
+}
+
+std::vector<std::string> MessageKeeper::takingSessions(const std::string& userId) {
+  std::vector<std::string> sessions;
+  store_.read([&](ServingStore::Work& work) {
+    for (const auto& row : work.rows("SELECT DISTINCT session FROM kept_taken WHERE entry IN "
+                                     "(SELECT entry FROM kept_messages WHERE user_id = ?1 AND kind = ?2)",
+                                     {userId, kKeptTaken}))
+      if (!row.empty() && row[0].is_string()) sessions.push_back(row[0].get<std::string>());
+  });
+  return sessions;
+}
+
+void MessageKeeper::forgetSession(const std::string& userId, const std::string& session) {
+  store_.write([&](ServingStore::Work& work) {
+    work.run("DELETE FROM kept_taken WHERE session = ?2 AND entry IN "
+             "(SELECT entry FROM kept_messages WHERE user_id = ?1)",
+             {userId, session});
+    return true;
+  });
 }
 
 void MessageKeeper::markWritten(int64_t entry, const std::string& connection) {
@@ -289,8 +362,28 @@ size_t MessageKeeper::heartbeat(const std::string& userId, const std::string& co
   return static_cast<size_t>(removed);
 }
 
-size_t MessageKeeper::acknowledge(const std::string& userId, const std::string& msgId) {
-  return remove(userId, kKeptMessage, msgId);
+size_t MessageKeeper::acknowledge(const std::string& userId, const std::string& msgId,
+                                  const std::string& session) {
+  if (msgId.empty()) return 0;
+  size_t named = 0;
+  store_.write([&](ServingStore::Work& work) {
+    const auto rows = work.rows("SELECT entry, kind, homes FROM kept_messages WHERE user_id = ?1 AND "
+                                "kind IN (?2, ?3) AND msg_id = ?4",
+                                {userId, kKeptMessage, kKeptTaken, msgId});
+    for (const auto& row : rows) {
+      ++named;
+      if (row[1].get<int64_t>() == kKeptMessage && row[2].get<int64_t>() == 0) {
+        work.run("DELETE FROM kept_messages WHERE entry = ?1", {row[0]});
+        continue;
+      }
+      // A conversation's message: this session has it; the user's others may not yet.
+      if (row[1].get<int64_t>() == kKeptMessage)
+        work.run("UPDATE kept_messages SET kind = ?2 WHERE entry = ?1", {row[0], kKeptTaken});
+      work.run("INSERT OR IGNORE INTO kept_taken(entry, session) VALUES(?1, ?2)", {row[0], session});
+    }
+    return true;
+  });
+  return named;
 }
 
 size_t MessageKeeper::acknowledgeReceipt(const std::string& userId, const std::string& msgId) {

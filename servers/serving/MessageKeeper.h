@@ -1,6 +1,8 @@
 #pragma once
 // What the chat server keeps for its users, in the stand-ins' store: the messages it relayed,
-// each until its recipient's delivery receipt; the receipts (the server's and the recipients'),
+// each until its recipient's delivery receipt, and the conversations' messages (one-to-one and
+// group chat) after it too, for the user's other homes (another device, a new one) that have not
+// taken them yet, while there is room; the receipts (the server's and the recipients'),
 // each until the program answers it or heartbeats on the connection it was written to prove it
 // read; the message ids each sender has sent with the server id they got, so that a repeated id
 // is answered again and relayed no more; and the counters of the server's message ids and of
@@ -30,9 +32,11 @@ class MessageKeeper {
 
   // The largest message the server relays (its encoded body); a larger one is refused unkept.
   static constexpr size_t kMaxMessageBytes = 256 * 1024;
-  // What is kept for one user at most: messages and their bytes (all of it goes out in the one
-  // sign-in answer, well below the 16 MiB a frame may hold). One more is refused. The count bound
-  // is the keeper's default; a benchmark of long backlogs raises it.
+  // What is kept for one user at most: messages and their bytes (the sign-in answer carries up to
+  // 4 MiB of it, the rest follows in message frames). One more that no home of the user has taken
+  // is refused; the messages some home took stay in the room the others leave free, the oldest
+  // leaving first when a new one needs their room. The count bound is the keeper's default; a
+  // benchmark of long backlogs raises it.
   static constexpr int64_t kMaxKeptPerUser = 2000;
   static constexpr int64_t kMaxKeptBytesPerUser = 8 * 1024 * 1024;
   // The room is shared between senders: this part of a user's bounds (count and bytes) is each
@@ -56,18 +60,21 @@ class MessageKeeper {
   ServingStore& store() { return store_; }
 
   // Keeps a message for the user until the user's receipt for it, or a receipt until it is
-  // proved read. The kept entry's number (for markWritten), or 0 when it could not be stored,
+  // proved read. A message `forEveryHome` (a conversation's) stays after the receipt of one of
+  // the user's sessions, for his other sessions, until it needs its room for a newer one. The kept entry's number (for markWritten), or 0 when it could not be stored,
   // is above the bound of its kind, the user's messages or receipts are at their bound, or the
   // message's sender (a user's id; "" for the server's own) has had his share of the user's room.
   // Refusing changes nothing, so it never spoils a transaction it is part of.
   int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message,
-               const std::string& sender = "");
+               const std::string& sender = "", bool forEveryHome = false);
   // How many of the user's kept messages came from the sender.
   int64_t keptFrom(const std::string& userId, const std::string& sender);
-  // The user's kept messages (not receipts), oldest first.
+  // The user's kept messages that no home of his has taken yet (not receipts), oldest first.
   std::vector<WireTexts> kept(const std::string& userId);
-  // How many messages (not receipts) are kept for the user, without reading them.
+  // How many of those are kept for the user, without reading them.
   int64_t keptCount(const std::string& userId);
+  // How many messages some session of the user took that are kept for his other sessions.
+  int64_t takenCount(const std::string& userId);
   // How many receipts are kept for the user.
   int64_t keptReceiptCount(const std::string& userId);
   // The user's kept receipts, oldest first.
@@ -75,9 +82,15 @@ class MessageKeeper {
   // How many of the user's kept receipts were written to a connection and wait for heartbeats
   // there to prove them read (the others wait for the next sign-in).
   int64_t writtenReceiptCount(const std::string& userId);
-  // Everything kept for the user, oldest first, for a sign-in on the connection `connection`
-  // (a name no other connection ever had): the receipts among them count as written there.
-  std::vector<WireTexts> handOver(const std::string& userId, const std::string& connection);
+  // Everything kept for the user that the session `session` has not taken, oldest first, for a
+  // sign-in with it on the connection `connection` (a name no other connection ever had): the
+  // receipts among them count as written there.
+  std::vector<WireTexts> handOver(const std::string& userId, const std::string& session,
+                                  const std::string& connection);
+  // The sessions of the user that took kept messages, and forgetting what one took (a session
+  // that has ended never signs in again).
+  std::vector<std::string> takingSessions(const std::string& userId);
+  void forgetSession(const std::string& userId, const std::string& session);
   // The kept receipt of that number was written to the connection.
   void markWritten(int64_t entry, const std::string& connection);
   // A heartbeat arrived on the connection. Its answer goes out behind what was written there
@@ -86,8 +99,11 @@ class MessageKeeper {
   // and it leaves. The number removed.
   size_t heartbeat(const std::string& userId, const std::string& connection);
   static constexpr int64_t kHeartbeatsToProveRead = 2;
-  // The user's receipt for the message of that id: the message leaves. The number removed.
-  size_t acknowledge(const std::string& userId, const std::string& msgId);
+  // The receipt of the user's session `session` for the message of that id: the message leaves,
+  // or, a conversation's, stays for the user's other sessions as taken by this one. The number
+  // of kept messages it named.
+  size_t acknowledge(const std::string& userId, const std::string& msgId,
+                     const std::string& session = "");
   // The program's receipt of the server's receipt of that id: the receipt was read and
   // leaves. The number removed.
   size_t acknowledgeReceipt(const std::string& userId, const std::string& msgId);

@@ -458,10 +458,14 @@ void StandInChatServer::signIn(int connection, const WireTexts& login) {
     closeConnection(replaced);
   }
 
-  // Everything still unacknowledged or unread, oldest first; messages stay kept until their
+  // Everything still unacknowledged or unread, oldest first, and the conversations' messages
+  // another home of the user took and this session has not; messages stay kept until their
   // receipts, receipts until a heartbeat on this connection proves them read. What does not fit
-  // the answer follows it, in order.
-  const std::vector<WireTexts> kept = keeper_.handOver(userId, connectionName(connection));
+  // the answer follows it, in order. What an ended session took is forgotten: it never signs in
+  // again.
+  for (const std::string& session : keeper_.takingSessions(userId))
+    if (session != token && !accounts_.sessionIsOn(session)) keeper_.forgetSession(userId, session);
+  const std::vector<WireTexts> kept = keeper_.handOver(userId, token, connectionName(connection));
   std::vector<std::string> bodies;
   std::vector<std::string> following;
   size_t answerBytes = 0;
@@ -543,7 +547,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
       return;
     case ChatRoute::Way::AnswerToServerMessage:
       // A receipt of one of the server's own messages: kept for its recipient no longer.
-      if (kind == kDeliveryReceiptType) keeper_.acknowledge(sender, receiptSource(message));
+      if (kind == kDeliveryReceiptType) keeper_.acknowledge(sender, receiptSource(message), tokenOf(connection));
       return;
     case ChatRoute::Way::TooLarge:
       sayRepeated(connection, "too large", "chat server: a message of " + std::to_string(message.encode().size()) +
@@ -579,7 +583,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   if (recipient == AccountBook::kSystemUserId) {
     // The system account reads nothing: what is sent to it is answered and kept for nobody. A
     // delivery receipt of one of its messages still releases that message for its recipient.
-    if (kind == kDeliveryReceiptType) keeper_.acknowledge(sender, receiptSource(message));
+    if (kind == kDeliveryReceiptType) keeper_.acknowledge(sender, receiptSource(message), tokenOf(connection));
     sendServerReceipt(connection, sender, message.text(msg::kMsgId), keeper_.nextServerId(),
                       kind != kDeliveryReceiptType);
     return;
@@ -601,7 +605,7 @@ void StandInChatServer::relay(int connection, WireTexts message) {
   const std::string msgId = message.text(msg::kMsgId);
   if (isReceipt) {
     const std::string source = receiptSource(message);
-    keeper_.acknowledge(sender, source);
+    keeper_.acknowledge(sender, source, tokenOf(connection));
     // The receipt names the message by the id its sender gave it; the sender, told by this
     // server's own receipt, keeps it under the server's id since. It is relayed under that one.
     if (const auto renamed = keeper_.sentBefore(recipient, source)) renameReceiptSource(message, *renamed);
@@ -632,7 +636,8 @@ void StandInChatServer::relay(int connection, WireTexts message) {
       sendRefusal(connection, sender, recipient, msgId);
       return;
     }
-    if (!keeper_.keep(recipient, message, MessageKeeper::Kind::Message, sender)) {
+    // A one-to-one chat stays for the recipient's other homes once one has it.
+    if (!keeper_.keep(recipient, message, MessageKeeper::Kind::Message, sender, kind == "normalchat")) {
       sendRefusal(connection, sender, recipient, msgId);
       return;
     }
@@ -692,7 +697,7 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   // A member's receipt of a group message: kept for that member no longer. Nobody else hears
   // of it.
   if (message.text(msg::kMsgType) == kDeliveryReceiptType) {
-    keeper_.acknowledge(sender, receiptSource(message));
+    keeper_.acknowledge(sender, receiptSource(message), tokenOf(connection));
     return;
   }
   const std::string msgId = message.text(msg::kMsgId);
@@ -715,7 +720,10 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
   const std::string encoded = message.encode();
   for (const std::string& member : members) {
     if (member == sender) continue;
-    if (!keeper_.keep(member, message)) continue;
+    // A group chat's message stays for each member's other homes once one has it.
+    if (!keeper_.keep(member, message, MessageKeeper::Kind::Message, "",
+                      message.text(msg::kMsgType) == "groupchat"))
+      continue;
     if (const int memberConnection = connectionOf(member); memberConnection != 0)
       sendTo(memberConnection, member, kMsgFrame, encoded, Outgoing::Delivery);
   }

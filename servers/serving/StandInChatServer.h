@@ -4,7 +4,10 @@
 // signed-in address, fans group messages out to the group's other members under a server id that
 // carries the group's serial number, answers each with the server's receipt, and keeps every
 // message it relays until the recipient's delivery receipt comes back, handing what is still
-// unacknowledged over again, in order, at the recipient's next sign-in. A message the recipient
+// unacknowledged over again, in order, at the recipient's next sign-in. The conversations'
+// messages (one-to-one and group chat) stay after that receipt for the recipient's other homes:
+// a sign-in with another session of his (another device, a new one) gets those it has not taken,
+// while the room kept for him holds them. A message the recipient
 // does not take (he black-listed its sender, or the sender has had his share of the room kept for
 // the recipient) is answered with the recipient's receipt that it did not arrive. Receipts (its own and the
 // recipients') are kept as well, until the second heartbeat arriving on the connection they were

@@ -101,7 +101,7 @@ TEST_F(ChatServerFairnessTest, WhatIsKeptIsCountedInStepAlsoForAnEarlierVersions
               0);
   keeper.acknowledge("10002", "m1");
   keeper.acknowledgeReceipt("10002", "r0");
-  keeper.handOver("10002", "connection-1");
+  keeper.handOver("10002", "session-1", "connection-1");
   keeper.heartbeat("10002", "connection-1");
   EXPECT_EQ(keeper.keptCount("10002"), 4);
   EXPECT_EQ(keeper.keptReceiptCount("10002"), 2);

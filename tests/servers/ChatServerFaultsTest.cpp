@@ -5,6 +5,7 @@
 // for and nowhere else.
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,11 +80,15 @@ class ChatServerFaultsTest : public test::StandInTest {
     StandInTest::TearDown();
   }
 
+  // Signs the user's one home in, with the session it holds (a new one the first time): a
+  // sign-in with another session is another home, which gets the conversations again.
   std::unique_ptr<RawChatClient> signedIn(const std::string& user,
                                           std::vector<std::string>* handedOver = nullptr,
                                           std::vector<ChatMsg>* everything = nullptr) {
     auto client = std::make_unique<RawChatClient>(servers_->chat().port());
-    const auto answer = client->signIn(user, servers_->accounts().issueToken(user));
+    std::string& token = sessions_[user];
+    if (token.empty()) token = servers_->accounts().issueToken(user);
+    const auto answer = client->signIn(user, token);
     EXPECT_TRUE(answer && answer->status == 0) << "sign-in of " << user;
     if (answer && handedOver) *handedOver = idsOf(answer->msg);
     if (answer && everything) *everything = answer->msg;
@@ -100,6 +105,7 @@ class ChatServerFaultsTest : public test::StandInTest {
   }
 
   serving::ChatFaults faults_{42};
+  std::map<std::string, std::string> sessions_;
 };
 
 TEST_F(ChatServerFaultsTest, KeptUntilTheRecipientsReceiptAndHandedOverAgainInOrder) {
