@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DateTimeManager.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "feed/OnceDynamicViewController.h"
@@ -211,7 +211,8 @@ std::shared_ptr<ui::TableViewCell> CircleWithMeViewController::cellForRow(ui::Ta
     h = commentHeight(comment);
   }
   cell->titleLabel->setFrame(ui::Rect::make(60, 30, W - 135, h + 10));
-  cell->timeLabel->setText(DateTimeManager::singleton().compareDynamicTime(Json(GameCommon::fieldText(notice, "createDate"))));
+  // A like's or a comment's time reads as it does under the post in the friend circle.
+  cell->timeLabel->setText(WBStatusHelper::stringWithPostTime(GameCommon::fieldText(notice, "createDate")));
   cell->timeLabel->setFrame(ui::Rect::make(60, h + 43, W - 135, 30));
   return cell;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DateTimeManager.h"
+#include "messages/emoji/WBStatusHelper.h"
 #include "app/GameCommon.h"
 #include "app/ScreenRegistry.h"
 #include "base/NotificationCenter.h"
@@ -268,8 +268,9 @@ std::shared_ptr<ui::TableViewCell> ReplyViewController::cellForRow(ui::TableView
                                : replyName(author);
   cell->nickNameLabel->setText(name);
   const std::string cTime = GameCommon::fieldText(row, "cTime");
+  // A comment tells its time as the friend circle does, wherever it is shown.
   cell->timeLabel->setText(GameCommon::isEmtity(cTime)
-                               ? DateTimeManager::singleton().compareDynamicTime(Json(GameCommon::fieldText(row, "createDate")))
+                               ? WBStatusHelper::stringWithPostTime(GameCommon::fieldText(row, "createDate"))
                                : cTime);
   cell->commentStr = shownText(row);
   UILabelPBEmojiLabel::setEmojiText(*cell->commentLabel, cell->commentStr);

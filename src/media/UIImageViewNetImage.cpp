@@ -1,7 +1,9 @@
 #include "media/UIImageViewNetImage.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "app/AppDelegate.h"
 #include "base/RunLoop.h"
@@ -110,8 +112,15 @@ void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url
     }
     return;
   }
-  if (!delayed) view.setImage(placeholder);
+  // A picture already held (in memory or on disk) shows at once, so that a view drawn now is
+  // drawn with it; the load below then hands the same picture over.
   const bool avoidSet = (options & UIImageViewNetImage::kAvoidSetImage) != 0;
+  std::shared_ptr<ui::Image> held = avoidSet ? nullptr : MImageDownloader::diskImageForURL(*url);
+  if (held) {
+    view.setImage(held);
+  } else if (!delayed) {
+    view.setImage(placeholder);
+  }
   std::weak_ptr<ui::View> weak = view.weak_from_this();
   const ui::ImageView* key = &view;
   auto slot = std::make_shared<std::weak_ptr<MImageDownloader::Load>>();
@@ -268,6 +277,32 @@ void UIImageViewNetImage::setImageWithURLUsingActivityIndicatorStyle(ui::ImageVi
                                                                      std::shared_ptr<ui::Image> placeholder,
                                                                      ui::ActivityIndicatorViewStyle style) {
   setImageWithURLUsingActivityIndicatorStyle(view, url, std::move(placeholder), 0, nullptr, nullptr, style);
+}
+
+std::vector<std::string> UIImageViewNetImage::loadingURLsUnder(const ui::View& root) {
+  std::set<std::string> urls;
+  std::function<void(const ui::View&)> walk = [&](const ui::View& view) {
+    if (const auto* image = dynamic_cast<const ui::ImageView*>(&view)) {
+      const NetImageState* state = netImageFind(*image);
+      if (state && state->load && !state->load->url().empty()) urls.insert(state->load->url());
+    }
+    for (const auto& sub : view.subviews()) walk(*sub);
+  };
+  walk(root);
+  return {urls.begin(), urls.end()};
+}
+
+void UIImageViewNetImage::whenPicturesHeld(const std::vector<std::string>& urls, std::function<void()> then) {
+  if (urls.empty()) {
+    if (then) then();
+    return;
+  }
+  auto left = std::make_shared<size_t>(urls.size());
+  for (const auto& url : urls) {
+    MImageDownloader::sharedDownloader().loadImage(url, [left, then](const std::shared_ptr<ui::Image>&) {
+      if (--*left == 0 && then) then();
+    });
+  }
 }
 
 void UIImageViewNetImage::cancelCurrentImageLoad(ui::ImageView& view) {

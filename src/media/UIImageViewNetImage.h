@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "media/MImageDownloader.h"
 
@@ -26,6 +27,7 @@ enum class NetworkStatus : int;
 namespace ui {
 class Image;
 class ImageView;
+class View;
 enum class ActivityIndicatorViewStyle;
 }  // namespace ui
 
@@ -94,6 +96,13 @@ class UIImageViewNetImage {
   static void setImageWithURLUsingActivityIndicatorStyle(ui::ImageView& view, const ImageUrl& url,
                                                          std::shared_ptr<ui::Image> placeholder,
                                                          ui::ActivityIndicatorViewStyle style);
+
+  // The addresses that image views in the view's tree (the view among them) are loading, each
+  // once.
+  static std::vector<std::string> loadingURLsUnder(const ui::View& root);
+  // Runs `then` on the main thread once the pictures of the addresses are held or have failed;
+  // at once when there is none.
+  static void whenPicturesHeld(const std::vector<std::string>& urls, std::function<void()> then);
 
   // Stops the view's load, if it has one (its indicator goes with it).
   static void cancelCurrentImageLoad(ui::ImageView& view);

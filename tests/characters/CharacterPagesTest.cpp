@@ -146,7 +146,10 @@ TEST_F(CharacterPagesTest, PagesOfBattlesAppendAPullDownStartsAgainAndAnEmptyPag
   };
   for (const Case& c : {Case{3, 420}, Case{25, 1440}}) {
     view->mutabDic["list"] = battles(1, c.count);
+    const auto before = view->screenshot();
     view->saveScreenImage();
+    // The screenshot comes once the pictures of the rows are in.
+    ASSERT_TRUE(settle([&] { return view->screenshot() != nullptr && view->screenshot() != before; })) << c.count;
     EXPECT_EQ(view->screenshot()->num, c.num) << c.count;
     ASSERT_NE(view->screenshot()->imageL, nullptr);
   }

@@ -4,6 +4,7 @@
 // their heroes, all pictures the stand-ins keep.
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "characters/records/RecordCell.h"
 #include "characters/records/ZVDetailInsiteCell.h"
 #include "characters/records/ZVRecordStatisticalViewController.h"
+#include "characters/records/ZVScreenshotViewController.h"
+#include "device/ImagePicker.h"
+#include "ui/Button.h"
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
 #include "characters/NativeCharacterTab.h"
@@ -106,6 +110,86 @@ TEST(RecordPicturesLaunchedTest, BattlesMatchesAndHeroColumnsShowTheirHeroesAndI
   ASSERT_FALSE(columns.empty()) << "no hero columns";
   for (ZVColumnarView* column : columns)
     EXPECT_TRUE(app.waitUntil([&] { return showsOneOf(app, *column->headView, heroes); })) << "a column shows no hero";
+}
+
+// 保存战绩 saves the battles as they show: each battle row of the saved picture has its hero, also
+// the rows the list had not shown before, whose pictures were still on their way when it was made.
+TEST(RecordPicturesLaunchedTest, TheSavedRecordPictureShowsEachBattlesHero) {
+  namespace fs = std::filesystem;
+  fs::remove_all(device::ImagePicker::albumFolder());
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
+  ASSERT_NE(tab, nullptr);
+  const auto heroes = keysOf("champion", 7);
+  auto& list = *tab->lolView()->Tableview;
+  ASSERT_TRUE(app.waitUntil([&] { return list.numberOfRows(1) > 8; })) << "the battles did not load";
+
+  ASSERT_TRUE(app.tap(*tab->rightBtn()));
+  if (app.frontmostAs<ZVScreenshotViewController>() == nullptr && LaunchedApp::showsText(ViewController::kShotTitle))
+    app.tapText(ViewController::kShotTitle);
+  ZVScreenshotViewController* shot = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] { return (shot = app.frontmostAs<ZVScreenshotViewController>()) != nullptr; }))
+      << "the screenshot did not open";
+  ASSERT_TRUE(app.tap(*shot->saveButton()));
+  fs::path saved;
+  ASSERT_TRUE(app.waitUntil([&] {
+    std::error_code error;
+    if (!fs::is_directory(device::ImagePicker::albumFolder(), error)) return false;
+    for (const auto& entry : fs::directory_iterator(device::ImagePicker::albumFolder())) saved = entry.path();
+    return !saved.empty();
+  })) << "nothing was saved to the album";
+  const auto picture = ui::Image::fromFile(saved);
+  ASSERT_TRUE(picture && !picture->isEmpty());
+  const double scale = static_cast<double>(picture->pixelWidth()) / list.bounds().width();
+
+  // Where each battle row's hero lies in the picture: the list drawn from its top.
+  auto* firstBattle = dynamic_cast<RecordCell*>(list.cellForRow(ui::IndexPath::forRow(1, 1)).get());
+  ASSERT_NE(firstBattle, nullptr);
+  const ui::Rect icon = firstBattle->IconImageView->frame();
+  int rows = 0;
+  for (int64_t row = 1; row < list.numberOfRows(1); ++row) {
+    const ui::Rect cell = list.rectForRow(ui::IndexPath::forRow(row, 1));
+    if (cell.maxY() > static_cast<double>(shot->num)) break;
+    SCOPED_TRACE("battle row " + std::to_string(row));
+    ++rows;
+    // A point of the picture's field, inside its round frame.
+    const double x = (cell.minX() + icon.minX() + 4) * scale;
+    const double y = (cell.minY() + icon.midY()) * scale;
+    const ui::Color seen = picture->pixelColor(static_cast<int>(x), static_cast<int>(y));
+    bool hero = false;
+    for (const auto& key : heroes) {
+      const auto bytes = app.servers().cloud().file(key);
+      if (!bytes) continue;
+      const ui::Color field = ui::Image::fromBytes(*bytes)->pixelColor(1, 1);
+      hero = hero || (std::abs(seen.red - field.red) < 0.05 && std::abs(seen.green - field.green) < 0.05 &&
+                      std::abs(seen.blue - field.blue) < 0.05);
+    }
+    EXPECT_TRUE(hero) << "no hero in the saved picture: " << seen.red << " " << seen.green << " " << seen.blue;
+  }
+  EXPECT_GT(rows, 8) << "the saved picture holds too few battles to tell";
+  fs::remove_all(device::ImagePicker::albumFolder());
+}
+
+// A battle's role badge (the record's star or its blame) keeps its own proportions in the row's
+// badge frame, in the list as in the saved record picture drawn from it.
+TEST(RecordPicturesLaunchedTest, ABattlesRoleBadgeIsDrawnAtItsOwnProportions) {
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
+  ASSERT_NE(tab, nullptr);
+  int badges = 0;
+  for (int turn = 0; turn < 30 && badges < 2; ++turn) {
+    for (RecordCell* battle : test::visibleViewsOfKind<RecordCell>(app)) {
+      const auto badge = battle->RoleTypeImageView->image();
+      if (!badge) continue;
+      ++badges;
+      const ui::Rect frame = battle->RoleTypeImageView->frame();
+      EXPECT_NEAR(badge->size().width / badge->size().height, frame.width() / frame.height(), 0.1)
+          << "a badge of " << badge->size().width << " × " << badge->size().height << " squeezed into "
+          << frame.width() << " × " << frame.height();
+    }
+    app.wheel({160, 400}, 0, 120);
+  }
+  EXPECT_GT(badges, 0) << "no battle shows a role badge";
 }
 
 }  // namespace

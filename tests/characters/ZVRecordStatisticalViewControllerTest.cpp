@@ -168,8 +168,9 @@ TEST_F(ZVRecordStatisticalViewControllerTest, OpenRowsShowTheirFiguresAndCountIn
 
   ui::Screen::main().setScale(3);
   driver_.tap(*screen_->screenshotButton());
+  // The screenshot comes once the pictures of the rows are in.
+  ASSERT_TRUE(settle([&] { return screen_->screenshot() != nullptr; }));
   driver_.finishTransitions();
-  ASSERT_NE(screen_->screenshot(), nullptr);
   EXPECT_EQ(screen_->screenshot()->num, 641);
   ASSERT_NE(screen_->screenshot()->imageL, nullptr);
   EXPECT_EQ(screen_->screenshot()->imageL->scale(), 1.0) << "a 3.0 screen captures at 1.0";
@@ -180,6 +181,7 @@ TEST_F(ZVRecordStatisticalViewControllerTest, OpenRowsShowTheirFiguresAndCountIn
 
   screen_->onClick1(1);
   screen_->rButtonTwoAction();
+  ASSERT_TRUE(settle([&] { return screen_->screenshot() != nullptr; }));
   EXPECT_EQ(screen_->screenshot()->num, 506);
 }
 

@@ -19,13 +19,19 @@
 #include "feed/ZVCircleReplyViewController.h"
 #include "feed/base/AlbumOperationView.h"
 #include "feed/cells/CircleHeadCell.h"
+#include "feed/cells/ReplyCell.h"
 #include "feed/cells/WBRetweetView.h"
 #include "feed/cells/WBStatusView.h"
 #include "feed/cells/ZVCircleofFriendsTableViewCell.h"
 #include "feed/comments/CommentBottomView.h"
 #include "feed/records/WBComment.h"
 #include "feed/records/WBStatus.h"
+#include "feed/records/ReplyStatus.h"
+#include "feed/records/ZVCircleReplyLayout.h"
 #include "feed/records/ZVCircleofFriendsLayout.h"
+#include "base/Text.h"
+#include "ui/Label.h"
+#include "ui/RichTextLayout.h"
 #include "profile/page/MyStateTableCell.h"
 #include "profile/page/NewUserInfoController.h"
 #include "ui/RichTextLabel.h"
@@ -412,6 +418,58 @@ TEST(CirclePostChangesBeneathLaunchedTest, ACommentOnHerCirclesCommentsPageShows
   app.settle();
   ASSERT_EQ(app.frontmost(), circle);
   EXPECT_EQ(GameCommon::fieldNumber(*rowOf(*circle, postId), "commentNum"), 9) << "the friend circle does not count it";
+}
+
+// One comment, one time: her comment written a moment ago reads "刚刚" on the comments page opened
+// from her circle and on the comments screen opened from the post's page.
+TEST(CirclePostChangesBeneathLaunchedTest, ACommentReadsOneTimeOnBothCommentsPages) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  const std::string postId = herNewPost(app);
+  ASSERT_FALSE(postId.empty());
+  // Eight comments: her circle offers the page of all of them.
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "补充" + std::to_string(i)}}).ok);
+  auto* circle = openCircle(app);
+  ASSERT_NE(circle, nullptr);
+
+  auto* page = openPostPage(app, *circle, postId);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.tap(*page->commentButton()));
+  auto* comments = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(comments, nullptr);
+  const auto screenTime = [&]() -> std::string {
+    std::vector<ReplyCell*> rows;
+    collect(*comments->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row) && row->commentLabel->text() == "补充0") return row->timeLabel->text();
+    return "";
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return !screenTime().empty(); })) << "the comments screen does not show her comment";
+  const std::string onTheScreen = screenTime();
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), circle);
+
+  auto* list = openHerCircle(app, *circle, postId);
+  ASSERT_NE(list, nullptr);
+  auto* row = herRowOf(app, *list, postId, [](WBStatusView& v) -> ui::View& { return *v.moreCommentLabel; });
+  ASSERT_NE(row, nullptr) << "no line offering all the comments";
+  ASSERT_TRUE(app.tap(*row->statusView()->moreCommentLabel));
+  auto* all = app.frontmostAs<ZVCircleReplyViewController>();
+  ASSERT_NE(all, nullptr);
+  // The time each row of the page draws: its layout's.
+  const auto pageTime = [&]() -> std::string {
+    for (const auto& layout : all->layouts())
+      if (layout && layout->status && layout->status->comment == "补充0" && layout->timeTextLayout)
+        return base::trimWhitespace(layout->timeTextLayout->text().string());
+    return "";
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return all->layouts().size() == 8; }));
+  ASSERT_TRUE(app.waitUntil([&] { return !pageTime().empty(); })) << "her circle's comments page does not show it";
+  EXPECT_EQ(pageTime(), "刚刚") << "on her circle's comments page";
+  EXPECT_EQ(onTheScreen, "刚刚") << "on the post's comments screen";
 }
 
 }  // namespace

@@ -140,4 +140,48 @@ INSTANTIATE_TEST_SUITE_P(HowItWent, ReplyPageLaunchedTest,
                                            CommentGoes{"SheDeletesItAndHePulls", sheDeletesItAndHePulls}),
                          [](const ::testing::TestParamInfo<CommentGoes>& info) { return std::string(info.param.name); });
 
+// Her comment a moment ago on his post reads as its comments read everywhere: "刚刚" on its row in
+// his about-me list and on the comments screen of the post opened from there.
+TEST(ReplyPageTimesLaunchedTest, HerNewCommentReadsJustNowInTheAboutMeListAndOnTheCommentsScreen) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  std::string post;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?",
+                     {test::demoUserA().userId, "%今天终于上钻石了%"});
+  });
+  ASSERT_FALSE(post.empty());
+  constexpr const char* kWords = "恭喜上钻";
+  ASSERT_TRUE(app.other().call("186", Json{{"messageId", post}, {"comment", kWords}}).ok);
+
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText("朋友圈"));
+  auto* circle = app.frontmostAs<CircleHeadViewController>();
+  ASSERT_NE(circle, nullptr);
+  auto& bar = *circle->friendCircleTopView()->aboutMeView;
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*bar.abobtMeImageView); }));
+  ASSERT_TRUE(app.tap(*bar.abobtMeImageView));
+  auto* notices = app.frontmostAs<CircleWithMeViewController>();
+  ASSERT_NE(notices, nullptr);
+  CircleMeCell* notice = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] {
+    std::vector<CircleMeCell*> rows;
+    collect(*notices->view(), rows);
+    for (auto* row : rows)
+      if (LaunchedApp::isVisible(*row) && row->commentStr == kWords) notice = row;
+    return notice != nullptr;
+  })) << "no notice of her comment";
+  EXPECT_EQ(notice->timeLabel->text(), "刚刚") << "in the about-me list";
+
+  ASSERT_TRUE(app.tapText(kWords));
+  auto* page = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(app.waitUntil([page] { return !page->m_userid().empty(); }));
+  ASSERT_TRUE(app.tap(*page->commentButton()));
+  ASSERT_NE(app.frontmostAs<ReplyViewController>(), nullptr);
+  ReplyCell* row = nullptr;
+  ASSERT_TRUE(app.waitUntil([&] { return (row = visibleRowWith(app.window(), kWords)) != nullptr; }));
+  EXPECT_EQ(row->timeLabel->text(), "刚刚") << "on the comments screen";
+}
+
 }  // namespace reply_page_launched_test

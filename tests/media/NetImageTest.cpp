@@ -75,15 +75,16 @@ TEST(NetImageTest, PlaceholderFirstThenThePictureKeptInMemoryAndOnDisk) {
   EXPECT_TRUE(std::filesystem::is_regular_file(file));
   EXPECT_EQ(file.parent_path(), base::Folders::caches() / "images");
 
-  // From memory, then (memory cleared) from disk: no new request.
+  // From memory, then (memory cleared) from disk, each set at once: no new request.
   auto second = std::make_shared<ui::ImageView>();
   UIImageViewNetImage::setImageWithURL(*second, host.url("/a.png"));
-  EXPECT_EQ(second->image(), nullptr);  // results come later, on the main queue
-  ASSERT_TRUE(test::pumpMainUntil([&] { return second->image() != nullptr; }));
+  EXPECT_TRUE(same(second->image(), expected)) << "a picture held is set at once";
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !UIImageViewNetImage::isLoading(*second); }));
   MImageCache::sharedImageCache().clearMemory();
   auto third = std::make_shared<ui::ImageView>();
   UIImageViewNetImage::setImageWithURL(*third, host.url("/a.png"));
-  ASSERT_TRUE(test::pumpMainUntil([&] { return third->image() != nullptr; }));
+  EXPECT_TRUE(same(third->image(), expected)) << "a picture on disk is set at once";
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !UIImageViewNetImage::isLoading(*third); }));
   EXPECT_TRUE(same(third->image(), expected));
   EXPECT_EQ(host.requests.load(), 1);
 }

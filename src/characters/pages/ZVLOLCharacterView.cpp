@@ -339,6 +339,20 @@ void ZVLOLCharacterView::segmentCtrlValuechange(ui::SegmentedControl& segment) {
 // ---- Actions ----
 
 void ZVLOLCharacterView::saveScreenImage() {
+  if (screenshotWaiting_ || !Tableview) return;
+  screenshotWaiting_ = true;
+  const std::weak_ptr<ZVLOLCharacterView> weak = std::static_pointer_cast<ZVLOLCharacterView>(shared_from_this());
+  ZVRecordStatisticalViewController::whenPicturesArrive(*Tableview, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->screenshotWaiting_ = false;
+    // The page was left meanwhile: no screenshot comes over what shows now.
+    if (self->window() == nullptr) return;
+    self->pushScreenshot();
+  });
+}
+
+void ZVLOLCharacterView::pushScreenshot() {
   auto screenshot = std::make_shared<ZVScreenshotViewController>();
   screenshot_ = screenshot;
   if (isSwitch) {

@@ -84,6 +84,8 @@ class ZVLOLCharacterView : public BaseView,
 
   // ---- Actions ----
   void saveScreenImage();
+  // The screenshot of the list as it shows now, pushed.
+  void pushScreenshot();
   std::shared_ptr<ui::Image> captureScrollView(ui::ScrollView& scrollView);
   void bangdingrole();
   void addCharacter(const std::string& gameid, const std::string& characterid);
@@ -144,4 +146,6 @@ class ZVLOLCharacterView : public BaseView,
   uint64_t selection_ = 0;
   // Not owned: a screenshot screen that was left goes with its pictures.
   std::weak_ptr<ZVScreenshotViewController> screenshot_;
+  // A screenshot waits for the list's pictures: a second tap meanwhile makes no second one.
+  bool screenshotWaiting_ = false;
 };

@@ -16,6 +16,7 @@
 #include "characters/records/ZVDetailInsiteCell.h"
 #include "characters/records/ZVDetailViewCell.h"
 #include "characters/records/ZVScreenshotViewController.h"
+#include "media/UIImageViewNetImage.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "render/Painter.h"
@@ -419,6 +420,21 @@ int64_t ZVRecordStatisticalViewController::screenshotHeight() const {
 }
 
 void ZVRecordStatisticalViewController::rButtonTwoAction() {
+  if (screenshotWaiting_ || !tableView_) return;
+  screenshotWaiting_ = true;
+  const std::weak_ptr<ZVRecordStatisticalViewController> weak =
+      std::static_pointer_cast<ZVRecordStatisticalViewController>(shared_from_this());
+  whenPicturesArrive(*tableView_, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->screenshotWaiting_ = false;
+    if (self->navigationController() == nullptr || self->navigationController()->topViewController() != self.get())
+      return;
+    self->pushScreenshot();
+  });
+}
+
+void ZVRecordStatisticalViewController::pushScreenshot() {
   auto screenshot = std::make_shared<ZVScreenshotViewController>();
   screenshot_ = screenshot;
   screenshot->num = screenshotHeight();
@@ -427,6 +443,19 @@ void ZVRecordStatisticalViewController::rButtonTwoAction() {
   screenshot->characterName = characterName;
   screenshot->realmName = realm;
   if (auto* navigation = navigationController()) navigation->pushViewController(screenshot, true);
+}
+
+void ZVRecordStatisticalViewController::whenPicturesArrive(ui::ScrollView& scrollView, std::function<void()> then) {
+  const ui::Point savedOffset = scrollView.contentOffset();
+  const ui::Rect savedFrame = scrollView.frame();
+  scrollView.setContentOffset({0, 0});
+  scrollView.setFrame(ui::Rect::make(0, 0, scrollView.contentSize().width, scrollView.contentSize().height));
+  scrollView.layoutIfNeeded();
+  const std::vector<std::string> pictures = UIImageViewNetImage::loadingURLsUnder(scrollView);
+  scrollView.setContentOffset(savedOffset);
+  scrollView.setFrame(savedFrame);
+  scrollView.layoutIfNeeded();
+  UIImageViewNetImage::whenPicturesHeld(pictures, std::move(then));
 }
 
 std::shared_ptr<ui::Image> ZVRecordStatisticalViewController::captureScrollView(ui::ScrollView& scrollView,

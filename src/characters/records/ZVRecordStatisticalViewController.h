@@ -5,6 +5,7 @@
 // badges' help and a screenshot of the whole table.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,8 +51,14 @@ class ZVRecordStatisticalViewController : public BaseViewController,
   void tap1(const std::string& userId);
   void rButtonAction();
   void rButtonTwoAction();
+  // The screenshot of the record as it shows now, pushed.
+  void pushScreenshot();
   // The whole content of the scroll view, at the width of the screen and the given height.
   static std::shared_ptr<ui::Image> captureScrollView(ui::ScrollView& scrollView, double height);
+  // Lays every row of the scroll view out, as the capture draws them, and runs `then` once the
+  // pictures they ask for are held (at once when none is on its way), so that the capture shows
+  // them instead of their placeholders.
+  static void whenPicturesArrive(ui::ScrollView& scrollView, std::function<void()> then);
 
   // Table
   int64_t numberOfSections(ui::TableView& tableView) override { return 4; }
@@ -89,6 +96,8 @@ class ZVRecordStatisticalViewController : public BaseViewController,
   double extraHeight_ = 0;
   // Not owned: a screenshot screen that was left goes with its pictures.
   std::weak_ptr<ZVScreenshotViewController> screenshot_;
+  // A screenshot waits for the record's pictures: a second tap meanwhile makes no second one.
+  bool screenshotWaiting_ = false;
   std::shared_ptr<ui::Button> helpButton_;
   std::shared_ptr<ui::Button> screenshotButton_;
 };
