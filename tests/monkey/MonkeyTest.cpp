@@ -294,7 +294,7 @@ std::string memoryFigures() {
 ui::ScriptedWebView* shownWebPage() {
   ui::ScriptedWebView* found = nullptr;
   forEachView([&](ui::View& view) {
-    if (auto* page = dynamic_cast<ui::ScriptedWebView*>(&view); page != nullptr && LaunchedApp::isVisible(view))
+    if (auto* page = dynamic_cast<ui::ScriptedWebView*>(&view); page != nullptr && LaunchedApp::isReachable(view))
       found = page;
   });
   return found;
@@ -661,7 +661,7 @@ class Monkey {
       return {{"do", "key"}, {"key", "Escape"}, {"what", "Escape to keep signed in"}};
     }
     if (signedOut_ && pick(kSignedOutEvents) == 0) return {{"do", "signIn"}, {"what", "back to the introduction and sign in"}};
-    if (!signedOut_ && pick(kSignOutVisits) == 0 && LaunchedApp::isVisible(*app_.tabBar().tab_btn()[4]))
+    if (!signedOut_ && pick(kSignOutVisits) == 0 && LaunchedApp::isReachable(*app_.tabBar().tab_btn()[4]))
       return {{"do", "toSignOut"}, {"what", "to his settings and 退出登录"}};
     // A screen seen seldom keeps him a while (a second draw instead of leaving it), and he looks
     // at what it offers: a third of the other draws there become a tap on one of its controls.
@@ -746,7 +746,7 @@ class Monkey {
                              dynamic_cast<ui::CollectionViewCell*>(&view) != nullptr ||
                              dynamic_cast<ui::TextInput*>(&view) != nullptr ||
                              !view.gestureRecognizers().empty();
-      if (touchable && LaunchedApp::isVisible(view)) found.push_back(&view);
+      if (touchable && LaunchedApp::isReachable(view)) found.push_back(&view);
     });
     return found;
   }
@@ -854,7 +854,7 @@ class Monkey {
       std::vector<ui::View*> fields;
       forEachView([&](ui::View& view) {
         if (auto* input = dynamic_cast<ui::TextInput*>(&view);
-            input != nullptr && &input->inputOwnerView() == &view && LaunchedApp::isVisible(view))
+            input != nullptr && &input->inputOwnerView() == &view && LaunchedApp::isReachable(view))
           fields.push_back(&view);
       });
       if (!fields.empty()) {
@@ -936,7 +936,7 @@ class Monkey {
     if (what == "tab") {
       const int tab = event.value("tab", 0);
       return log("tab " + std::to_string(tab), [&] {
-        if (LaunchedApp::isVisible(*app_.tabBar().tab_btn()[static_cast<size_t>(tab)])) app_.selectTab(tab);
+        if (LaunchedApp::isReachable(*app_.tabBar().tab_btn()[static_cast<size_t>(tab)])) app_.selectTab(tab);
       });
     }
     if (what == "background") {
@@ -1066,7 +1066,7 @@ class Monkey {
   static bool showsBackButton() {
     bool found = false;
     forEachView([&](ui::View& view) {
-      if (found || dynamic_cast<ui::Button*>(&view) == nullptr || !LaunchedApp::isVisible(view)) return;
+      if (found || dynamic_cast<ui::Button*>(&view) == nullptr || !LaunchedApp::isReachable(view)) return;
       const ui::Point middle = middleOf(view);
       found = middle.x < kBackButtonArea.width && middle.y < kBackButtonArea.height;
     });
@@ -1173,7 +1173,7 @@ class Monkey {
   bool toSignOut() {
     log("to his settings and 退出登录", [&] {
       const ui::Size screen = ui::Screen::main().bounds().size;
-      if (!LaunchedApp::isVisible(*app_.tabBar().tab_btn()[4]) || !app_.selectTab(4)) return;
+      if (!LaunchedApp::isReachable(*app_.tabBar().tab_btn()[4]) || !app_.selectTab(4)) return;
       app_.tap(ui::Point{screen.width - 30, 42});
       app_.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
       if (LaunchedApp::showsText("退出登录")) app_.tapText("退出登录");

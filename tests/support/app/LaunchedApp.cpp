@@ -1,7 +1,13 @@
 #include "support/app/LaunchedApp.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -22,6 +28,8 @@
 #include "io/HttpClient.h"
 #include "io/Reachability.h"
 #include "messages/MessageView.h"
+#include "render/Painter.h"
+#include "render/Snapshot.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatHistoryService.h"
 #include "serving/CloudStorage.h"
@@ -38,6 +46,9 @@
 #include "ui/Button.h"
 #include "ui/KeyInput.h"
 #include "ui/Keyboard.h"
+#include "ui/CairoSupport.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
@@ -510,20 +521,120 @@ ui::ViewController* LaunchedApp::frontmost() const {
   return current;
 }
 
-bool LaunchedApp::isVisible(const ui::View& view) {
-  ui::Window* window = view.window();
-  if (window == nullptr) return false;
+namespace {
+
+// The windows as they show over a part of the screen, one pixel a point, every layer painted or
+// every layer but one (with what lies inside it). Layers that clip to bounds outside the part
+// are left out: nothing of them reaches it.
+std::shared_ptr<ui::Image> paintedPart(const ui::Rect& part, const ui::Layer* leftOut) {
+  auto context = ui::GraphicsContext::makeImageContext(part.size, 1);
+  context->translate(-part.x(), -part.y());
+  for (ui::Window* window : ui::Window::windows()) {
+    if (window->isHidden()) continue;
+    const ui::Rect frame = window->frame();
+    const ui::Rect bounds = window->bounds();
+    const ui::Rect inWindow{part.x() - frame.x() + bounds.x(), part.y() - frame.y() + bounds.y(), part.width(),
+                            part.height()};
+    const ui::Layer& root = *window->layer();
+    render::Painter painter;
+    painter.setLayerFilter([&](const ui::Layer& layer) {
+      if (&layer == leftOut) return false;
+      if (&layer == &root || !layer.masksToBounds()) return true;
+      return layer.convertRectToLayer(layer.bounds(), &root).intersects(inWindow);
+    });
+    context->save();
+    context->translate(frame.x() - bounds.x(), frame.y() - bounds.y());
+    painter.paint(root, *context);
+    context->restore();
+  }
+  return context->makeImage();
+}
+
+// The rows of an image's pixels (premultiplied, four bytes each), read once.
+struct PixelRows {
+  explicit PixelRows(const ui::Image& image) {
+    cairo_surface_t* surface = image.pixels()->surface;
+    cairo_surface_flush(surface);
+    data = cairo_image_surface_get_data(surface);
+    stride = cairo_image_surface_get_stride(surface);
+    width = cairo_image_surface_get_width(surface);
+    height = cairo_image_surface_get_height(surface);
+  }
+  const unsigned char* row(int y) const { return data + static_cast<ptrdiff_t>(y) * stride; }
+  const unsigned char* data = nullptr;
+  int stride = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Whether any pixel of the view (or of what lies inside it) reaches the screen in that part: the
+// windows painted with and without it differ there.
+bool pixelsShow(const ui::View& view, const ui::Rect& part) {
+  const ui::Rect whole{std::floor(part.x()), std::floor(part.y()), std::ceil(part.maxX()) - std::floor(part.x()),
+                       std::ceil(part.maxY()) - std::floor(part.y())};
+  const auto with = paintedPart(whole, nullptr);
+  const auto without = paintedPart(whole, view.layer().get());
+  const PixelRows a(*with);
+  const PixelRows b(*without);
+  if (a.data == nullptr || b.data == nullptr || a.width != b.width || a.height != b.height) return false;
+  for (int y = 0; y < a.height; ++y) {
+    if (std::memcmp(a.row(y), b.row(y), static_cast<size_t>(a.width) * 4) != 0) return true;
+  }
+  return false;
+}
+
+// Whether the view shows unhidden and opaque enough in a window, and the part of it on the screen.
+std::optional<ui::Rect> unhiddenPart(const ui::View& view) {
+  if (view.window() == nullptr) return std::nullopt;
   for (const ui::View* each = &view; each != nullptr; each = each->superview()) {
-    if (each->isHidden() || each->alpha() <= 0.01) return false;
+    if (each->isHidden() || each->alpha() <= 0.01) return std::nullopt;
   }
   const ui::Rect part = shownPart(view);
-  if (part.isEmpty()) return false;
+  if (part.isEmpty()) return std::nullopt;
+  return part;
+}
+
+// Whether the view (with what lies inside it) paints anything at all, wherever it is.
+bool paintsAnything(const ui::View& view) {
+  if (view.bounds().isEmpty()) return false;
+  const auto alone = render::renderToImage(*view.layer(), 1);
+  if (alone->pixels() == nullptr) return false;
+  const PixelRows pixels(*alone);
+  if (pixels.data == nullptr) return false;
+  for (int y = 0; y < pixels.height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(pixels.row(y));
+    for (int x = 0; x < pixels.width; ++x) {
+      if ((row[x] >> 24) != 0) return true;
+    }
+  }
+  return false;
+}
+
+// Whether a touch at the middle of that part lands on the view, inside it or on a superview.
+bool touchReaches(const ui::View& view, const ui::Rect& part) {
+  ui::Window* window = view.window();
   const ui::Point middle{part.midX(), part.midY()};
   if (ui::Window::windowForTouchAt(middle) != window) return false;
   const ui::Point local{middle.x - window->frame().x() + window->bounds().x(),
                         middle.y - window->frame().y() + window->bounds().y()};
   const ui::View* hit = window->hitTest(local, nullptr);
   return hit != nullptr && (hit->isDescendantOfView(&view) || view.isDescendantOfView(hit));
+}
+
+}  // namespace
+
+bool LaunchedApp::isVisible(const ui::View& view) {
+  const auto part = unhiddenPart(view);
+  if (!part) return false;
+  // A view that paints nothing (a clear button over a row, a page that draws nothing here) shows
+  // where a touch reaches it.
+  if (!paintsAnything(view)) return touchReaches(view, *part);
+  return pixelsShow(view, *part);
+}
+
+bool LaunchedApp::isReachable(const ui::View& view) {
+  const auto part = unhiddenPart(view);
+  return part && touchReaches(view, *part);
 }
 
 namespace {
@@ -549,6 +660,7 @@ std::vector<std::string> shownToastTexts() {
 std::vector<std::string> LaunchedApp::visibleTexts() {
   std::vector<std::string> texts;
   forEachView([&](ui::View& view) {
+    if (dynamic_cast<ToastLabel*>(&view) != nullptr) return;
     std::string text = shownText(view);
     if (!text.empty() && isVisible(view)) texts.push_back(std::move(text));
   });
@@ -566,7 +678,7 @@ bool LaunchedApp::showsToast(std::string_view text) {
 ui::View* LaunchedApp::visibleViewWithText(std::string_view text) {
   ui::View* found = nullptr;
   forEachView([&](ui::View& view) {
-    if (shownText(view) == text && isVisible(view)) found = &view;
+    if (dynamic_cast<ToastLabel*>(&view) == nullptr && shownText(view) == text && isVisible(view)) found = &view;
   });
   return found;
 }

@@ -224,18 +224,25 @@ class LaunchedApp {
     return dynamic_cast<Screen*>(frontmost());
   }
   // Whether a person sees the view: in a visible window, it and its superviews not hidden and
-  // not transparent, some of it on the screen (inside every superview that clips), and at the
-  // middle of that part a touch would reach it, a subview or a superview of it (so not under a
-  // presented screen, an alert, a sheet or another overlay that takes touches).
+  // not transparent, some of it on the screen (inside every superview that clips), and some of
+  // the pixels it or its subviews paint there reach the screen: the windows painted over that
+  // part with and without it differ. So not under a presented screen, an alert, a sheet or any
+  // other view that paints over it, whether that view takes touches or not, and seen through a
+  // clear view over it (a row's clear full-row button). A view that paints nothing (a clear
+  // button, a page that draws nothing) counts as seen where a touch at the middle of its shown
+  // part reaches it, a subview or a superview of it.
   static bool isVisible(const ui::View& view);
+  // The cheaper question of a touch alone: shown unhidden in a window, and a touch at the middle
+  // of its shown part reaches it, a subview or a superview of it (so not under anything that
+  // takes touches; a view that paints over it and takes none does not count).
+  static bool isReachable(const ui::View& view);
   // The texts of the visible views of every window, back to front, as visibleViewWithText
   // reads them, then the texts of the toasts showing.
   static std::vector<std::string> visibleTexts();
   // Whether a visible view or a toast shows exactly the text.
   static bool showsText(std::string_view text);
   // Whether a toast of exactly this text shows on some window, unhidden and not faded out
-  // (toasts take no touches, so a hit test passes through them: visibleViewWithText and tapText
-  // never find one).
+  // (toasts take no touches: visibleViewWithText and tapText never find one).
   static bool showsToast(std::string_view text);
   // The frontmost visible view showing exactly this text, or nullptr.
   static ui::View* visibleViewWithText(std::string_view text);
