@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,6 @@
 #include "io/Reachability.h"
 #include "messages/MessageView.h"
 #include "render/Painter.h"
-#include "render/Snapshot.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatHistoryService.h"
 #include "serving/CloudStorage.h"
@@ -180,6 +180,9 @@ void LaunchedApp::start() {
     delegate_->xmppHelper->xmppStream()->setHostPort(servers_->chat().port());
   settle();
   wait(AppDelegate::kConnectDelay);
+  // A game's launch picture, kept from an earlier start, covers the window until the tabs come.
+  if (options_.launchPictureWaitedOut && delegate_->splashViewController() != nullptr)
+    wait(AppDelegate::kLaunchImageDuration - AppDelegate::kConnectDelay);
   if (home && options_.sessionKnown && options_.networkAtLaunch) {
     const std::string userId = home->userId;
     if (!waitUntil([&] {
@@ -523,12 +526,31 @@ ui::ViewController* LaunchedApp::frontmost() const {
 
 namespace {
 
-// The windows as they show over a part of the screen, one pixel a point, every layer painted or
-// every layer but one (with what lies inside it). Layers that clip to bounds outside the part
-// are left out: nothing of them reaches it.
-std::shared_ptr<ui::Image> paintedPart(const ui::Rect& part, const ui::Layer* leftOut) {
+// What is painted of the windows over a part of the screen, one pixel a point: everything, or
+// only what lies under a view (painted before it) with or without the view itself.
+enum class Painted { Everything, EverythingButTheView, UnderAndTheView, Under };
+
+// The layers painted after the layer's, over it: for it and each of its superlayers, the
+// siblings after it in painting order (each with what lies inside it).
+std::unordered_set<const ui::Layer*> paintedOver(const ui::Layer& layer) {
+  std::unordered_set<const ui::Layer*> over;
+  for (const ui::Layer* each = &layer; each->superlayer() != nullptr; each = each->superlayer()) {
+    bool after = false;
+    for (const auto& sibling : each->superlayer()->sublayersInPaintOrder()) {
+      if (after) over.insert(sibling.get());
+      if (sibling.get() == each) after = true;
+    }
+  }
+  return over;
+}
+
+std::shared_ptr<ui::Image> paintedPart(const ui::Rect& part, const ui::View& view, Painted painted) {
   auto context = ui::GraphicsContext::makeImageContext(part.size, 1);
   context->translate(-part.x(), -part.y());
+  const ui::Layer* own = view.layer().get();
+  const bool all = painted == Painted::Everything || painted == Painted::EverythingButTheView;
+  const bool leftOut = painted == Painted::Under || painted == Painted::EverythingButTheView;
+  const auto over = all ? std::unordered_set<const ui::Layer*>() : paintedOver(*own);
   for (ui::Window* window : ui::Window::windows()) {
     if (window->isHidden()) continue;
     const ui::Rect frame = window->frame();
@@ -537,8 +559,9 @@ std::shared_ptr<ui::Image> paintedPart(const ui::Rect& part, const ui::Layer* le
                             part.height()};
     const ui::Layer& root = *window->layer();
     render::Painter painter;
+    // Layers that clip to bounds outside the part are left out: nothing of them reaches it.
     painter.setLayerFilter([&](const ui::Layer& layer) {
-      if (&layer == leftOut) return false;
+      if (over.count(&layer) != 0 || (leftOut && &layer == own)) return false;
       if (&layer == &root || !layer.masksToBounds()) return true;
       return layer.convertRectToLayer(layer.bounds(), &root).intersects(inWindow);
     });
@@ -546,6 +569,8 @@ std::shared_ptr<ui::Image> paintedPart(const ui::Rect& part, const ui::Layer* le
     context->translate(frame.x() - bounds.x(), frame.y() - bounds.y());
     painter.paint(root, *context);
     context->restore();
+    // The windows above the view's are over it.
+    if (!all && window == view.window()) break;
   }
   return context->makeImage();
 }
@@ -553,6 +578,7 @@ std::shared_ptr<ui::Image> paintedPart(const ui::Rect& part, const ui::Layer* le
 // The rows of an image's pixels (premultiplied, four bytes each), read once.
 struct PixelRows {
   explicit PixelRows(const ui::Image& image) {
+    if (image.pixels() == nullptr) return;
     cairo_surface_t* surface = image.pixels()->surface;
     cairo_surface_flush(surface);
     data = cairo_image_surface_get_data(surface);
@@ -560,27 +586,47 @@ struct PixelRows {
     width = cairo_image_surface_get_width(surface);
     height = cairo_image_surface_get_height(surface);
   }
-  const unsigned char* row(int y) const { return data + static_cast<ptrdiff_t>(y) * stride; }
+  uint32_t at(int x, int y) const {
+    return reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride)[x];
+  }
   const unsigned char* data = nullptr;
   int stride = 0;
   int width = 0;
   int height = 0;
 };
 
-// Whether any pixel of the view (or of what lies inside it) reaches the screen in that part: the
-// windows painted with and without it differ there.
-bool pixelsShow(const ui::View& view, const ui::Rect& part) {
+// What the view's pixels do in that part of the screen.
+enum class Shows { Nothing, Covered, OnTop };
+
+// Whether the view (or what lies inside it) paints anything in that part, and if so whether any
+// of its pixels is on top: nothing painted after it changes that pixel, and the screen's pixel
+// there is not the same without the view (a cover of the text's own colour hides it too).
+Shows pixelsShow(const ui::View& view, const ui::Rect& part) {
   const ui::Rect whole{std::floor(part.x()), std::floor(part.y()), std::ceil(part.maxX()) - std::floor(part.x()),
                        std::ceil(part.maxY()) - std::floor(part.y())};
-  const auto with = paintedPart(whole, nullptr);
-  const auto without = paintedPart(whole, view.layer().get());
-  const PixelRows a(*with);
-  const PixelRows b(*without);
-  if (a.data == nullptr || b.data == nullptr || a.width != b.width || a.height != b.height) return false;
-  for (int y = 0; y < a.height; ++y) {
-    if (std::memcmp(a.row(y), b.row(y), static_cast<size_t>(a.width) * 4) != 0) return true;
+  const auto withIt = paintedPart(whole, view, Painted::UnderAndTheView);
+  const auto under = paintedPart(whole, view, Painted::Under);
+  const PixelRows a(*withIt);
+  const PixelRows b(*under);
+  if (a.data == nullptr || b.data == nullptr || a.width != b.width || a.height != b.height) return Shows::Nothing;
+  bool paints = false;
+  for (int y = 0; y < a.height && !paints; ++y) {
+    for (int x = 0; x < a.width && !paints; ++x) paints = a.at(x, y) != b.at(x, y);
   }
-  return false;
+  if (!paints) return Shows::Nothing;
+  const auto everything = paintedPart(whole, view, Painted::Everything);
+  const auto withoutIt = paintedPart(whole, view, Painted::EverythingButTheView);
+  const PixelRows c(*everything);
+  const PixelRows d(*withoutIt);
+  if (c.data == nullptr || d.data == nullptr || c.width != a.width || d.width != a.width || c.height != a.height ||
+      d.height != a.height)
+    return Shows::Covered;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.at(x, y) != b.at(x, y) && a.at(x, y) == c.at(x, y) && c.at(x, y) != d.at(x, y)) return Shows::OnTop;
+    }
+  }
+  return Shows::Covered;
 }
 
 // Whether the view shows unhidden and opaque enough in a window, and the part of it on the screen.
@@ -592,22 +638,6 @@ std::optional<ui::Rect> unhiddenPart(const ui::View& view) {
   const ui::Rect part = shownPart(view);
   if (part.isEmpty()) return std::nullopt;
   return part;
-}
-
-// Whether the view (with what lies inside it) paints anything at all, wherever it is.
-bool paintsAnything(const ui::View& view) {
-  if (view.bounds().isEmpty()) return false;
-  const auto alone = render::renderToImage(*view.layer(), 1);
-  if (alone->pixels() == nullptr) return false;
-  const PixelRows pixels(*alone);
-  if (pixels.data == nullptr) return false;
-  for (int y = 0; y < pixels.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(pixels.row(y));
-    for (int x = 0; x < pixels.width; ++x) {
-      if ((row[x] >> 24) != 0) return true;
-    }
-  }
-  return false;
 }
 
 // Whether a touch at the middle of that part lands on the view, inside it or on a superview.
@@ -626,10 +656,11 @@ bool touchReaches(const ui::View& view, const ui::Rect& part) {
 bool LaunchedApp::isVisible(const ui::View& view) {
   const auto part = unhiddenPart(view);
   if (!part) return false;
-  // A view that paints nothing (a clear button over a row, a page that draws nothing here) shows
-  // where a touch reaches it.
-  if (!paintsAnything(view)) return touchReaches(view, *part);
-  return pixelsShow(view, *part);
+  const Shows shows = pixelsShow(view, *part);
+  // A view that paints nothing there (a clear button over a row, a page that draws nothing)
+  // shows where a touch reaches it.
+  if (shows == Shows::Nothing) return touchReaches(view, *part);
+  return shows == Shows::OnTop;
 }
 
 bool LaunchedApp::isReachable(const ui::View& view) {

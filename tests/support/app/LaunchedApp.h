@@ -99,6 +99,10 @@ class LaunchedApp {
     // true: the home has seen the one-time guide that a first showing lays over a game-2
     // character page (the battle records' tags); false leaves it to show.
     bool characterGuideSeen = true;
+    // true: a game's launch picture, kept from an earlier start and laid over the whole window,
+    // is waited out (on the virtual clock) before the constructor returns, as a person waits for
+    // the tabs; false returns while it shows.
+    bool launchPictureWaitedOut = true;
     // The launch options the application gets (a push payload, ...).
     base::Json launchOptions = base::Json::object();
     // Runs once the stand-ins are up and the home is signed in, before the program starts: a
@@ -225,12 +229,12 @@ class LaunchedApp {
   }
   // Whether a person sees the view: in a visible window, it and its superviews not hidden and
   // not transparent, some of it on the screen (inside every superview that clips), and some of
-  // the pixels it or its subviews paint there reach the screen: the windows painted over that
-  // part with and without it differ. So not under a presented screen, an alert, a sheet or any
-  // other view that paints over it, whether that view takes touches or not, and seen through a
-  // clear view over it (a row's clear full-row button). A view that paints nothing (a clear
-  // button, a page that draws nothing) counts as seen where a touch at the middle of its shown
-  // part reaches it, a subview or a superview of it.
+  // the pixels it or its subviews paint there are on top: as the windows are painted, nothing
+  // painted after it changes them. So not under a presented screen, an alert, a sheet, a dimming
+  // or any other view that paints over it, whether that view takes touches or not; and seen
+  // through a clear view over it (a row's clear full-row button). A view that paints nothing
+  // there (a clear button, a page that draws nothing) counts as seen where a touch at the middle
+  // of its shown part reaches it, a subview or a superview of it.
   static bool isVisible(const ui::View& view);
   // The cheaper question of a touch alone: shown unhidden in a window, and a touch at the middle
   // of its shown part reaches it, a subview or a superview of it (so not under anything that
