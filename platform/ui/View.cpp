@@ -1,11 +1,13 @@
 #include "ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/RunLoop.h"
 #include "ui/Animation.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Keyboard.h"
+#include "ui/LiveCounts.h"
 #include "ui/Transaction.h"
 
 namespace ui {
@@ -95,18 +97,25 @@ TimingFunction curveFor(ViewAnimationOptions options) {
   }
 }
 
+// Every view alive, for liveViewCount.
+std::atomic<size_t> liveViews{0};
+
 }  // namespace
+
+size_t liveViewCount() { return liveViews.load(); }
 
 View::View() : View(Layer::create(), Rect{}) {}
 
 View::View(const Rect& frame) : View(Layer::create(), frame) {}
 
 View::View(std::shared_ptr<Layer> layer, const Rect& frame) : layer_(std::move(layer)) {
+  ++liveViews;
   layer_->setDelegate(this);
   layer_->setFrame(frame);
 }
 
 View::~View() {
+  --liveViews;
   layer_->setDelegate(nullptr);
   for (auto& subview : subviews_) subview->superview_ = nullptr;
   // A recogniser may outlive its view (a touch or another recogniser still holds it): it stops

@@ -1,10 +1,17 @@
 #include "ui/ViewController.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_set>
 
 #include "base/Log.h"
 #include "base/RunLoop.h"
 #include "ui/Keyboard.h"
+#include "ui/LiveCounts.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TabBarController.h"
@@ -36,11 +43,51 @@ void releaseView(const std::shared_ptr<View>& view) {
   if (auto* own = dynamic_cast<ControllerView*>(view.get())) own->clearOwner();
 }
 
+// Every controller alive, for liveViewControllerCount and its report by kind.
+std::mutex& liveMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::unordered_set<ViewController*>& liveControllers() {
+  static auto* live = new std::unordered_set<ViewController*>;
+  return *live;
+}
+
 }  // namespace
 
-ViewController::ViewController() = default;
+size_t liveViewControllerCount() {
+  const std::lock_guard lock(liveMutex());
+  return liveControllers().size();
+}
+
+std::vector<ViewController*> liveViewControllers() {
+  const std::lock_guard lock(liveMutex());
+  return {liveControllers().begin(), liveControllers().end()};
+}
+
+std::map<std::string, size_t> liveViewControllersByKind() {
+  const std::lock_guard lock(liveMutex());
+  std::map<std::string, size_t> kinds;
+  for (const ViewController* controller : liveControllers()) {
+    const char* mangled = typeid(*controller).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    ++kinds[status == 0 && readable != nullptr ? readable : mangled];
+    std::free(readable);
+  }
+  return kinds;
+}
+
+ViewController::ViewController() {
+  const std::lock_guard lock(liveMutex());
+  liveControllers().insert(this);
+}
 
 ViewController::~ViewController() {
+  {
+    const std::lock_guard lock(liveMutex());
+    liveControllers().erase(this);
+  }
   // Typing never reaches a field of a screen that has ended, wherever its view still is.
   if (view_ != nullptr) Keyboard::shared().dropInputsInside(*view_);
   releaseView(view_);

@@ -33,6 +33,8 @@ TEST(LaunchImageLaunchedTest, TheCurrentGamesPictureShowsForTwoSecondsAtTheNextS
   fs::remove_all(state, ignored);
   LaunchedApp::Options options;
   options.stateFolder = state;
+  // The next start is looked at while its picture shows.
+  options.launchPictureWaitedOut = false;
   // 晨风's selected character plays game 2.
   const std::string key = serving::GamePictures::launchKey("2");
   ASSERT_FALSE(key.empty());

@@ -16,6 +16,9 @@
 #include "base/UserDefaults.h"
 #include "channels/ChannelListViewController.h"
 #include "channels/ChannelsTabRoute.h"
+#include "characters/MyTitleObjShowCell.h"
+#include "characters/MyTitleObjViewController.h"
+#include "characters/TitleObjDetailViewController.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MainMessageListViewController.h"
 #include "net/DetailMsgCountManager.h"
@@ -29,8 +32,13 @@
 #include "serving/StandInServers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/Color.h"
 #include "ui/GrowingTextView.h"
+#include "ui/Label.h"
 #include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/View.h"
+#include "ui/Window.h"
 
 namespace launched_app_test {
 
@@ -318,6 +326,45 @@ TEST_F(LaunchedAppTest, AToastShowsAmongTheTextsButTakesNoTap) {
   const auto texts = LaunchedApp::visibleTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), refusal), texts.end());
   EXPECT_EQ(LaunchedApp::visibleViewWithText(refusal), nullptr);
+}
+
+// What a person sees is what shows on top. 管理头衔's rows lay a clear button over the whole row:
+// their labels show through it, are among the texts on screen and are tapped where they show
+// (the tap opens the title's cards, as the row's button does). A label that another view
+// paints over is not seen, though that view takes no touches, and shows again once it goes.
+TEST_F(LaunchedAppTest, ALabelIsSeenThroughAClearViewOverItAndNotUnderOneThatPaintsOverIt) {
+  app_.closeActivityPopUp();
+  ASSERT_TRUE(app_.selectTab(4));
+  app_.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  ASSERT_TRUE(app_.tapText("管理头衔"));
+  auto* titles = app_.frontmostAs<MyTitleObjViewController>();
+  ASSERT_NE(titles, nullptr);
+  ASSERT_TRUE(app_.waitUntil([&] { return titles->m_showDataArray.size() == 3; }));
+  app_.settle();
+  std::vector<MyTitleObjShowCell*> rows;
+  for (const auto& cell : titles->m_showTitleObjTable->visibleCells())
+    if (auto* row = dynamic_cast<MyTitleObjShowCell*>(cell.get())) rows.push_back(row);
+  ASSERT_GE(rows.size(), 2u);
+  ui::Label& name = *rows[1]->nameLabel;
+  ASSERT_FALSE(name.text().empty());
+
+  // The screen's title, under a view that paints over it and takes no touches: not seen.
+  ui::View* title = LaunchedApp::visibleViewWithText("管理头衔");
+  ASSERT_NE(title, nullptr);
+  auto cover = std::make_shared<ui::View>(title->convertRectToView(title->bounds(), nullptr));
+  cover->setBackgroundColor(ui::Color::white(1));
+  cover->setUserInteractionEnabled(false);
+  title->window()->addSubview(cover);
+  EXPECT_FALSE(LaunchedApp::isVisible(*title));
+  EXPECT_FALSE(LaunchedApp::showsText("管理头衔")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  cover->removeFromSuperview();
+  EXPECT_TRUE(LaunchedApp::isVisible(*title));
+
+  // Through the clear row button: seen, and tapped.
+  EXPECT_TRUE(LaunchedApp::isVisible(name));
+  EXPECT_EQ(LaunchedApp::visibleViewWithText(name.text()), &name);
+  ASSERT_TRUE(app_.tapText(name.text()));
+  EXPECT_NE(app_.frontmostAs<TitleObjDetailViewController>(), nullptr) << "the row's name opened no cards";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/LiveCounts.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
 #include "ui/TextInput.h"
@@ -144,6 +145,49 @@ TEST(RecordScreenshotLaunchedTest, ScreensLeftAfterSharingGoWithTheirViewsAndTyp
   }
   app.tap(ui::Point{160, 300});
   typeOnlyIntoTheScreenShown(app, "@");
+}
+
+// Screens a person opens and leaves again and again do not pile up: after each round of a
+// match's statistics with its screenshot and of a player's page opened from them (the screens a
+// long random run met most), as many screens and views are alive as after the first.
+TEST(RecordScreenshotLaunchedTest, ScreensOpenedAndLeftAgainAndAgainLeaveNoneAlive) {
+  LaunchedApp app(test::nativeCharacterUser());
+  auto* tab = test::openNativeCharacterTab(app);
+  ASSERT_NE(tab, nullptr);
+  const auto round = [&] {
+    auto& matches = *tab->lolView()->Tableview;
+    matches.scrollToRow({1, 1}, ui::TableViewScrollPosition::Middle, false);
+    app.settle();
+    auto match = matches.cellForRow({1, 1});
+    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(app.tap(*match));
+    auto* record = app.frontmostAs<ZVRecordStatisticalViewController>();
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(app.tap(*record->screenshotButton()));
+    ASSERT_NE(app.frontmostAs<ZVScreenshotViewController>(), nullptr);
+    ASSERT_TRUE(app.pressEscape());
+    ASSERT_EQ(app.frontmostAs<ZVRecordStatisticalViewController>(), record);
+    ZVDetailInsiteCell* player = nullptr;
+    for (const auto& row : record->tableView()->visibleCells()) {
+      if (auto* cell = dynamic_cast<ZVDetailInsiteCell*>(row.get()); cell && !player) player = cell;
+    }
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(app.tap(*player));
+    ASSERT_NE(app.frontmost(), record) << "the player's row opened no page";
+    for (int steps = 0; steps < 6 && app.frontmost() != tab; ++steps) app.pressEscape();
+    ASSERT_EQ(app.frontmost(), tab);
+    app.wait(2);
+  };
+  round();
+  if (HasFatalFailure()) return;
+  const size_t screens = ui::liveViewControllerCount();
+  const size_t views = ui::liveViewCount();
+  for (int again = 0; again < 3; ++again) {
+    round();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(ui::liveViewControllerCount(), screens) << "after round " << again + 2;
+    EXPECT_LE(ui::liveViewCount(), views) << "after round " << again + 2;
+  }
 }
 
 }  // namespace

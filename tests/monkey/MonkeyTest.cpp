@@ -90,6 +90,7 @@
 #include "ui/ImageView.h"
 #include "ui/KeyCommand.h"
 #include "ui/Label.h"
+#include "ui/LiveCounts.h"
 #include "ui/NavigationController.h"
 #include "ui/RichTextLabel.h"
 #include "ui/ScriptedWebView.h"
@@ -262,13 +263,29 @@ long residentKilobytes() {
   return 0;
 }
 
+// The screens alive that are in no container, presented by none and shown in no window: held
+// after they left.
+std::vector<std::string> screensHeldOffTheScreen() {
+  std::vector<std::string> held;
+  for (ui::ViewController* controller : ui::liveViewControllers()) {
+    if (controller->parentViewController() != nullptr || controller->presentingViewController() != nullptr) continue;
+    if (controller->isViewLoaded() && controller->view()->window() != nullptr) continue;
+    held.push_back(classOf(controller));
+  }
+  std::sort(held.begin(), held.end());
+  return held;
+}
+
 // The process's memory for the progress lines: resident, and of the allocator's heaps what is
-// in use and what was given back to them but not to the system.
+// in use and what was given back to them but not to the system; and how many screens and views
+// are alive.
 std::string memoryFigures() {
   const struct mallinfo2 heaps = mallinfo2();
   return std::to_string(residentKilobytes()) + " KB resident (heap: " +
          std::to_string((heaps.uordblks + heaps.hblkhd) / 1024) + " KB in use, " +
-         std::to_string(heaps.fordblks / 1024) + " KB free in the allocator)";
+         std::to_string(heaps.fordblks / 1024) + " KB free in the allocator), " +
+         std::to_string(ui::liveViewControllerCount()) + " screens and " + std::to_string(ui::liveViewCount()) +
+         " views alive, " + std::to_string(screensHeldOffTheScreen().size()) + " screens held off the screen";
 }
 
 // ---- The links of a web page ----
@@ -277,7 +294,7 @@ std::string memoryFigures() {
 ui::ScriptedWebView* shownWebPage() {
   ui::ScriptedWebView* found = nullptr;
   forEachView([&](ui::View& view) {
-    if (auto* page = dynamic_cast<ui::ScriptedWebView*>(&view); page != nullptr && LaunchedApp::isVisible(view))
+    if (auto* page = dynamic_cast<ui::ScriptedWebView*>(&view); page != nullptr && LaunchedApp::isReachable(view))
       found = page;
   });
   return found;
@@ -522,6 +539,7 @@ class Monkey {
       takeInDeliveries();
       passTime(event.value("pause", 0.0));
       watchdog.stepEnded();
+      noteLongestStep(worked, event);
       if (timed && worked > kAnswerSeconds)
         fault("the main thread was busy for " + std::to_string(worked) + " s");
       else if (timed && took > kBlockedSeconds)
@@ -570,12 +588,30 @@ class Monkey {
     return faults_.empty();
   }
 
+  // The steps that kept the main thread busiest: its processor time, the event and the screen it
+  // left, longest first.
+  void noteLongestStep(double worked, const base::Json& event) {
+    constexpr size_t kLongestKept = 12;
+    if (longest_.size() == kLongestKept && worked <= longest_.back().first) return;
+    std::string what = "event " + std::to_string(step_) + " to " + classOf(app_.frontmost()) + ": " +
+                       event.dump(-1, ' ', false, base::Json::error_handler_t::replace).substr(0, 160);
+    longest_.emplace_back(worked, std::move(what));
+    std::sort(longest_.begin(), longest_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (longest_.size() > kLongestKept) longest_.pop_back();
+  }
+
   std::string figures() const {
     std::ostringstream out;
     out << "monkey: " << (replaying_ ? "replay of a trace" : "seed " + std::to_string(runSeed)) << ", "
         << (step_ - 1) << " events, " << memoryFigures() << "; " << screens_.size()
         << " screens reached:";
     for (const auto& [name, count] : screens_) out << "\n  " << name << " (" << count << ")";
+    out << "\nthe busiest steps (the main thread's processor time):";
+    for (const auto& [worked, what] : longest_) out << "\n  " << worked << " s, " << what;
+    out << "\nscreens alive at the end:";
+    for (const auto& [name, count] : ui::liveViewControllersByKind()) out << "\n  " << name << " (" << count << ")";
+    out << "\nof them held off the screen:";
+    for (const std::string& name : screensHeldOffTheScreen()) out << " " << name;
     out << "\nfaults: " << faults_.size() << ", tolerated: " << tolerated_.size();
     for (const auto& [what, count] : tolerated_) out << "\n  tolerated: " << what << " (" << count << ")";
     return out.str();
@@ -625,7 +661,7 @@ class Monkey {
       return {{"do", "key"}, {"key", "Escape"}, {"what", "Escape to keep signed in"}};
     }
     if (signedOut_ && pick(kSignedOutEvents) == 0) return {{"do", "signIn"}, {"what", "back to the introduction and sign in"}};
-    if (!signedOut_ && pick(kSignOutVisits) == 0 && LaunchedApp::isVisible(*app_.tabBar().tab_btn()[4]))
+    if (!signedOut_ && pick(kSignOutVisits) == 0 && LaunchedApp::isReachable(*app_.tabBar().tab_btn()[4]))
       return {{"do", "toSignOut"}, {"what", "to his settings and 退出登录"}};
     // A screen seen seldom keeps him a while (a second draw instead of leaving it), and he looks
     // at what it offers: a third of the other draws there become a tap on one of its controls.
@@ -710,7 +746,7 @@ class Monkey {
                              dynamic_cast<ui::CollectionViewCell*>(&view) != nullptr ||
                              dynamic_cast<ui::TextInput*>(&view) != nullptr ||
                              !view.gestureRecognizers().empty();
-      if (touchable && LaunchedApp::isVisible(view)) found.push_back(&view);
+      if (touchable && LaunchedApp::isReachable(view)) found.push_back(&view);
     });
     return found;
   }
@@ -818,7 +854,7 @@ class Monkey {
       std::vector<ui::View*> fields;
       forEachView([&](ui::View& view) {
         if (auto* input = dynamic_cast<ui::TextInput*>(&view);
-            input != nullptr && &input->inputOwnerView() == &view && LaunchedApp::isVisible(view))
+            input != nullptr && &input->inputOwnerView() == &view && LaunchedApp::isReachable(view))
           fields.push_back(&view);
       });
       if (!fields.empty()) {
@@ -900,7 +936,7 @@ class Monkey {
     if (what == "tab") {
       const int tab = event.value("tab", 0);
       return log("tab " + std::to_string(tab), [&] {
-        if (LaunchedApp::isVisible(*app_.tabBar().tab_btn()[static_cast<size_t>(tab)])) app_.selectTab(tab);
+        if (LaunchedApp::isReachable(*app_.tabBar().tab_btn()[static_cast<size_t>(tab)])) app_.selectTab(tab);
       });
     }
     if (what == "background") {
@@ -1030,7 +1066,7 @@ class Monkey {
   static bool showsBackButton() {
     bool found = false;
     forEachView([&](ui::View& view) {
-      if (found || dynamic_cast<ui::Button*>(&view) == nullptr || !LaunchedApp::isVisible(view)) return;
+      if (found || dynamic_cast<ui::Button*>(&view) == nullptr || !LaunchedApp::isReachable(view)) return;
       const ui::Point middle = middleOf(view);
       found = middle.x < kBackButtonArea.width && middle.y < kBackButtonArea.height;
     });
@@ -1137,7 +1173,7 @@ class Monkey {
   bool toSignOut() {
     log("to his settings and 退出登录", [&] {
       const ui::Size screen = ui::Screen::main().bounds().size;
-      if (!LaunchedApp::isVisible(*app_.tabBar().tab_btn()[4]) || !app_.selectTab(4)) return;
+      if (!LaunchedApp::isReachable(*app_.tabBar().tab_btn()[4]) || !app_.selectTab(4)) return;
       app_.tap(ui::Point{screen.width - 30, 42});
       app_.wheel(ui::Point{screen.width / 2, screen.height / 2}, 0, screen.height);
       if (LaunchedApp::showsText("退出登录")) app_.tapText("退出登录");
@@ -1340,6 +1376,7 @@ class Monkey {
   // The screens each screen led to.
   std::map<std::string, std::set<std::string>> waysFrom_;
   std::vector<std::string> faults_;
+  std::vector<std::pair<double, std::string>> longest_;
   std::map<std::string, int> tolerated_;
   ui::ViewController* blankScreen_ = nullptr;
   double blankSince_ = 0;

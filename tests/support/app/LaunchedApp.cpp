@@ -1,9 +1,16 @@
 #include "support/app/LaunchedApp.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +29,7 @@
 #include "io/HttpClient.h"
 #include "io/Reachability.h"
 #include "messages/MessageView.h"
+#include "render/Painter.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatHistoryService.h"
 #include "serving/CloudStorage.h"
@@ -38,6 +46,9 @@
 #include "ui/Button.h"
 #include "ui/KeyInput.h"
 #include "ui/Keyboard.h"
+#include "ui/CairoSupport.h"
+#include "ui/GraphicsContext.h"
+#include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/NavigationController.h"
@@ -169,6 +180,9 @@ void LaunchedApp::start() {
     delegate_->xmppHelper->xmppStream()->setHostPort(servers_->chat().port());
   settle();
   wait(AppDelegate::kConnectDelay);
+  // A game's launch picture, kept from an earlier start, covers the window until the tabs come.
+  if (options_.launchPictureWaitedOut && delegate_->splashViewController() != nullptr)
+    wait(AppDelegate::kLaunchImageDuration - AppDelegate::kConnectDelay);
   if (home && options_.sessionKnown && options_.networkAtLaunch) {
     const std::string userId = home->userId;
     if (!waitUntil([&] {
@@ -510,20 +524,148 @@ ui::ViewController* LaunchedApp::frontmost() const {
   return current;
 }
 
-bool LaunchedApp::isVisible(const ui::View& view) {
-  ui::Window* window = view.window();
-  if (window == nullptr) return false;
+namespace {
+
+// What is painted of the windows over a part of the screen, one pixel a point: everything, or
+// only what lies under a view (painted before it) with or without the view itself.
+enum class Painted { Everything, EverythingButTheView, UnderAndTheView, Under };
+
+// The layers painted after the layer's, over it: for it and each of its superlayers, the
+// siblings after it in painting order (each with what lies inside it).
+std::unordered_set<const ui::Layer*> paintedOver(const ui::Layer& layer) {
+  std::unordered_set<const ui::Layer*> over;
+  for (const ui::Layer* each = &layer; each->superlayer() != nullptr; each = each->superlayer()) {
+    bool after = false;
+    for (const auto& sibling : each->superlayer()->sublayersInPaintOrder()) {
+      if (after) over.insert(sibling.get());
+      if (sibling.get() == each) after = true;
+    }
+  }
+  return over;
+}
+
+std::shared_ptr<ui::Image> paintedPart(const ui::Rect& part, const ui::View& view, Painted painted) {
+  auto context = ui::GraphicsContext::makeImageContext(part.size, 1);
+  context->translate(-part.x(), -part.y());
+  const ui::Layer* own = view.layer().get();
+  const bool all = painted == Painted::Everything || painted == Painted::EverythingButTheView;
+  const bool leftOut = painted == Painted::Under || painted == Painted::EverythingButTheView;
+  const auto over = all ? std::unordered_set<const ui::Layer*>() : paintedOver(*own);
+  for (ui::Window* window : ui::Window::windows()) {
+    if (window->isHidden()) continue;
+    const ui::Rect frame = window->frame();
+    const ui::Rect bounds = window->bounds();
+    const ui::Rect inWindow{part.x() - frame.x() + bounds.x(), part.y() - frame.y() + bounds.y(), part.width(),
+                            part.height()};
+    const ui::Layer& root = *window->layer();
+    render::Painter painter;
+    // Layers that clip to bounds outside the part are left out: nothing of them reaches it.
+    painter.setLayerFilter([&](const ui::Layer& layer) {
+      if (over.count(&layer) != 0 || (leftOut && &layer == own)) return false;
+      if (&layer == &root || !layer.masksToBounds()) return true;
+      return layer.convertRectToLayer(layer.bounds(), &root).intersects(inWindow);
+    });
+    context->save();
+    context->translate(frame.x() - bounds.x(), frame.y() - bounds.y());
+    painter.paint(root, *context);
+    context->restore();
+    // The windows above the view's are over it.
+    if (!all && window == view.window()) break;
+  }
+  return context->makeImage();
+}
+
+// The rows of an image's pixels (premultiplied, four bytes each), read once.
+struct PixelRows {
+  explicit PixelRows(const ui::Image& image) {
+    if (image.pixels() == nullptr) return;
+    cairo_surface_t* surface = image.pixels()->surface;
+    cairo_surface_flush(surface);
+    data = cairo_image_surface_get_data(surface);
+    stride = cairo_image_surface_get_stride(surface);
+    width = cairo_image_surface_get_width(surface);
+    height = cairo_image_surface_get_height(surface);
+  }
+  uint32_t at(int x, int y) const {
+    return reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride)[x];
+  }
+  const unsigned char* data = nullptr;
+  int stride = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// What the view's pixels do in that part of the screen.
+enum class Shows { Nothing, Covered, OnTop };
+
+// Whether the view (or what lies inside it) paints anything in that part, and if so whether any
+// of its pixels is on top: nothing painted after it changes that pixel, and the screen's pixel
+// there is not the same without the view (a cover of the text's own colour hides it too).
+Shows pixelsShow(const ui::View& view, const ui::Rect& part) {
+  const ui::Rect whole{std::floor(part.x()), std::floor(part.y()), std::ceil(part.maxX()) - std::floor(part.x()),
+                       std::ceil(part.maxY()) - std::floor(part.y())};
+  const auto withIt = paintedPart(whole, view, Painted::UnderAndTheView);
+  const auto under = paintedPart(whole, view, Painted::Under);
+  const PixelRows a(*withIt);
+  const PixelRows b(*under);
+  if (a.data == nullptr || b.data == nullptr || a.width != b.width || a.height != b.height) return Shows::Nothing;
+  bool paints = false;
+  for (int y = 0; y < a.height && !paints; ++y) {
+    for (int x = 0; x < a.width && !paints; ++x) paints = a.at(x, y) != b.at(x, y);
+  }
+  if (!paints) return Shows::Nothing;
+  const auto everything = paintedPart(whole, view, Painted::Everything);
+  const auto withoutIt = paintedPart(whole, view, Painted::EverythingButTheView);
+  const PixelRows c(*everything);
+  const PixelRows d(*withoutIt);
+  if (c.data == nullptr || d.data == nullptr || c.width != a.width || d.width != a.width || c.height != a.height ||
+      d.height != a.height)
+    return Shows::Covered;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.at(x, y) != b.at(x, y) && a.at(x, y) == c.at(x, y) && c.at(x, y) != d.at(x, y)) return Shows::OnTop;
+    }
+  }
+  return Shows::Covered;
+}
+
+// Whether the view shows unhidden and opaque enough in a window, and the part of it on the screen.
+std::optional<ui::Rect> unhiddenPart(const ui::View& view) {
+  if (view.window() == nullptr) return std::nullopt;
   for (const ui::View* each = &view; each != nullptr; each = each->superview()) {
-    if (each->isHidden() || each->alpha() <= 0.01) return false;
+    if (each->isHidden() || each->alpha() <= 0.01) return std::nullopt;
   }
   const ui::Rect part = shownPart(view);
-  if (part.isEmpty()) return false;
+  if (part.isEmpty()) return std::nullopt;
+  return part;
+}
+
+// Whether a touch at the middle of that part lands on the view, inside it or on a superview.
+bool touchReaches(const ui::View& view, const ui::Rect& part) {
+  ui::Window* window = view.window();
   const ui::Point middle{part.midX(), part.midY()};
   if (ui::Window::windowForTouchAt(middle) != window) return false;
   const ui::Point local{middle.x - window->frame().x() + window->bounds().x(),
                         middle.y - window->frame().y() + window->bounds().y()};
   const ui::View* hit = window->hitTest(local, nullptr);
   return hit != nullptr && (hit->isDescendantOfView(&view) || view.isDescendantOfView(hit));
+}
+
+}  // namespace
+
+bool LaunchedApp::isVisible(const ui::View& view) {
+  const auto part = unhiddenPart(view);
+  if (!part) return false;
+  const Shows shows = pixelsShow(view, *part);
+  // A view that paints nothing there (a clear button over a row, a page that draws nothing)
+  // shows where a touch reaches it.
+  if (shows == Shows::Nothing) return touchReaches(view, *part);
+  return shows == Shows::OnTop;
+}
+
+bool LaunchedApp::isReachable(const ui::View& view) {
+  const auto part = unhiddenPart(view);
+  return part && touchReaches(view, *part);
 }
 
 namespace {
@@ -549,6 +691,7 @@ std::vector<std::string> shownToastTexts() {
 std::vector<std::string> LaunchedApp::visibleTexts() {
   std::vector<std::string> texts;
   forEachView([&](ui::View& view) {
+    if (dynamic_cast<ToastLabel*>(&view) != nullptr) return;
     std::string text = shownText(view);
     if (!text.empty() && isVisible(view)) texts.push_back(std::move(text));
   });
@@ -566,7 +709,7 @@ bool LaunchedApp::showsToast(std::string_view text) {
 ui::View* LaunchedApp::visibleViewWithText(std::string_view text) {
   ui::View* found = nullptr;
   forEachView([&](ui::View& view) {
-    if (shownText(view) == text && isVisible(view)) found = &view;
+    if (dynamic_cast<ToastLabel*>(&view) == nullptr && shownText(view) == text && isVisible(view)) found = &view;
   });
   return found;
 }

@@ -99,6 +99,10 @@ class LaunchedApp {
     // true: the home has seen the one-time guide that a first showing lays over a game-2
     // character page (the battle records' tags); false leaves it to show.
     bool characterGuideSeen = true;
+    // true: a game's launch picture, kept from an earlier start and laid over the whole window,
+    // is waited out (on the virtual clock) before the constructor returns, as a person waits for
+    // the tabs; false returns while it shows.
+    bool launchPictureWaitedOut = true;
     // The launch options the application gets (a push payload, ...).
     base::Json launchOptions = base::Json::object();
     // Runs once the stand-ins are up and the home is signed in, before the program starts: a
@@ -224,18 +228,25 @@ class LaunchedApp {
     return dynamic_cast<Screen*>(frontmost());
   }
   // Whether a person sees the view: in a visible window, it and its superviews not hidden and
-  // not transparent, some of it on the screen (inside every superview that clips), and at the
-  // middle of that part a touch would reach it, a subview or a superview of it (so not under a
-  // presented screen, an alert, a sheet or another overlay that takes touches).
+  // not transparent, some of it on the screen (inside every superview that clips), and some of
+  // the pixels it or its subviews paint there are on top: as the windows are painted, nothing
+  // painted after it changes them. So not under a presented screen, an alert, a sheet, a dimming
+  // or any other view that paints over it, whether that view takes touches or not; and seen
+  // through a clear view over it (a row's clear full-row button). A view that paints nothing
+  // there (a clear button, a page that draws nothing) counts as seen where a touch at the middle
+  // of its shown part reaches it, a subview or a superview of it.
   static bool isVisible(const ui::View& view);
+  // The cheaper question of a touch alone: shown unhidden in a window, and a touch at the middle
+  // of its shown part reaches it, a subview or a superview of it (so not under anything that
+  // takes touches; a view that paints over it and takes none does not count).
+  static bool isReachable(const ui::View& view);
   // The texts of the visible views of every window, back to front, as visibleViewWithText
   // reads them, then the texts of the toasts showing.
   static std::vector<std::string> visibleTexts();
   // Whether a visible view or a toast shows exactly the text.
   static bool showsText(std::string_view text);
   // Whether a toast of exactly this text shows on some window, unhidden and not faded out
-  // (toasts take no touches, so a hit test passes through them: visibleViewWithText and tapText
-  // never find one).
+  // (toasts take no touches: visibleViewWithText and tapText never find one).
   static bool showsToast(std::string_view text);
   // The frontmost visible view showing exactly this text, or nullptr.
   static ui::View* visibleViewWithText(std::string_view text);
