@@ -43,9 +43,8 @@ const TextInput* takeEditingAtPress(const Control& control) {
 // focus over as it is tapped), an input the control's own press gave the focus to (a key that
 // brings the keyboard back), a control inside the input or around it (a field's clear button), a
 // key of the keyboard the input shows in place of the system's (it types into the input), and a
-// control inside a view that keeps the editing (KeepsEditing: a bar that hands the focus on
-// itself, a form that ends the typing itself). An input that refuses to end goes on editing and
-// the control still acts.
+// control inside a view that keeps the editing (KeepsEditing: a form that ends the typing
+// itself). An input that refuses to end goes on editing and the control still acts.
 void endEditingElsewhere(Control& control, const TextInput* editingWhenPressed) {
   TextInput* input = Keyboard::shared().firstResponder();
   if (input == nullptr || input != editingWhenPressed || dynamic_cast<TextInput*>(&control) != nullptr) return;

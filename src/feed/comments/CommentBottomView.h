@@ -3,15 +3,13 @@
 // switches between the keyboard and the emoticon keyboard. Return (or the emoticon keyboard's
 // send key) hands the typed text to the delegate, once and without a line end; the bar keeps its
 // bottom on the keyboard's top while it grows and is never lower than 44. It sends nothing
-// itself: the owner places it, follows the keyboard and posts. Its button hands the focus between
-// the keyboards itself: a tap on it keeps the field's editing.
+// itself: the owner places it, follows the keyboard and posts.
 
 #include <memory>
 #include <string>
 
 #include "messages/emoji/WBEmoticonInputView.h"
 #include "ui/GrowingTextView.h"
-#include "ui/KeepsEditing.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -27,10 +25,7 @@ class CommentBottomViewDelegate {
   virtual void sendMessageAction(CommentBottomView& view, const std::string& textMessage) {}
 };
 
-class CommentBottomView : public ui::View,
-                          public ui::KeepsEditing,
-                          public ui::GrowingTextViewDelegate,
-                          public WBStatusComposeEmoticonViewDelegate {
+class CommentBottomView : public ui::View, public ui::GrowingTextViewDelegate, public WBStatusComposeEmoticonViewDelegate {
  public:
   static constexpr double kBarHeight = 44;
   static constexpr int kMaxLines = 6;

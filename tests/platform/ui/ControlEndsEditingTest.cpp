@@ -1,8 +1,8 @@
 // A tap a control acts on while a field is being edited: the field commits its text and gives up
 // the focus before the control's action runs, on a screen that puts the keyboard away on its own
 // taps and on one that does not, for a button and for a control of another kind alike; a key of
-// the keyboard the field shows, and a control of a view that keeps the editing (a bar that hands
-// the focus between its field and its keyboards itself), leave it editing.
+// the keyboard the field shows, a press that gives the field its focus, and a control of a view that
+// keeps the editing (one that ends the typing itself), leave it editing.
 
 #include <memory>
 #include <string>
@@ -152,23 +152,22 @@ TEST(ControlEndsEditingTest, WhatLeavesTheEditingAlone) {
   }
 }
 
-// A bar that hands the focus on itself: its button swaps the field's keyboard for a panel of keys
-// and back, and the field stays the one typed into.
-struct HandingBar : ui::View, ui::KeepsEditing {
+// A view that keeps the editing of the field inside it: it ends the typing itself where it needs to.
+struct KeepingBox : ui::View, ui::KeepsEditing {
   using ui::View::View;
 };
 
-TEST(ControlEndsEditingTest, TheFieldsOwnKeysAndABarThatKeepsTheEditingLeaveItEditing) {
+TEST(ControlEndsEditingTest, TheFieldsOwnKeysAndAViewThatKeepsTheEditingLeaveItEditing) {
   struct Case {
     const char* what;
-    // Where the tapped button lies: in the keyboard the field shows, in a bar that keeps the
+    // Where the tapped button lies: in the keyboard the field shows, in a view that keeps the
     // editing around the field and the button, or in a plain view around both.
-    enum class Place { Keys, KeepingBar, PlainBox } place;
+    enum class Place { Keys, KeepingBox, PlainBox } place;
     bool editing;
   };
   const Case cases[] = {
       {"a key of the keyboard the field shows types into it", Case::Place::Keys, true},
-      {"a button of a bar that keeps the editing", Case::Place::KeepingBar, true},
+      {"a button of a view that keeps the editing", Case::Place::KeepingBox, true},
       {"a button beside the field in a plain view", Case::Place::PlainBox, false},
   };
   for (const auto& one : cases) {
@@ -185,7 +184,7 @@ TEST(ControlEndsEditingTest, TheFieldsOwnKeysAndABarThatKeepsTheEditingLeaveItEd
       keys->addSubview(key);
       screen.field->setInputView(keys);
     } else {
-      box = one.place == Case::Place::KeepingBar ? std::make_shared<HandingBar>(Rect::make(0, 400, 320, 60))
+      box = one.place == Case::Place::KeepingBox ? std::make_shared<KeepingBox>(Rect::make(0, 400, 320, 60))
                                                   : std::make_shared<ui::View>(Rect::make(0, 400, 320, 60));
       screen.field->removeFromSuperview();
       screen.field->setFrame(Rect::make(60, 10, 200, 40));
