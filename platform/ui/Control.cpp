@@ -1,9 +1,13 @@
 #include "ui/Control.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "ui/Button.h"
+#include "ui/KeepsEditing.h"
+#include "ui/Keyboard.h"
 #include "ui/TapGestureRecognizer.h"
+#include "ui/TextInput.h"
 
 namespace ui {
 
@@ -15,6 +19,43 @@ const View* topOf(const View& view) {
   const View* top = &view;
   while (top->superview()) top = top->superview();
   return top;
+}
+
+// What each pressed control found being edited as the press began (the editing a click interrupts).
+std::unordered_map<const Control*, const TextInput*>& editingAtPress() {
+  static std::unordered_map<const Control*, const TextInput*> pressed;
+  return pressed;
+}
+
+const TextInput* takeEditingAtPress(const Control& control) {
+  auto& pressed = editingAtPress();
+  const auto found = pressed.find(&control);
+  if (found == pressed.end()) return nullptr;
+  const TextInput* input = found->second;
+  pressed.erase(found);
+  return input;
+}
+
+// One rule for every screen: a tap a control acts on first ends the editing of an input
+// elsewhere in its window that was under way when the press began, so that the input commits its
+// text (a composition included) and gives up the focus before the action runs, whether or not the
+// screen puts the keyboard away on taps of its own. Left alone: an input itself (it takes the
+// focus over as it is tapped), an input the control's own press gave the focus to (a key that
+// brings the keyboard back), a control inside the input or around it (a field's clear button), a
+// key of the keyboard the input shows in place of the system's (it types into the input), and a
+// control inside a view that keeps the editing (KeepsEditing: a form that ends the typing
+// itself). An input that refuses to end goes on editing and the control still acts.
+void endEditingElsewhere(Control& control, const TextInput* editingWhenPressed) {
+  TextInput* input = Keyboard::shared().firstResponder();
+  if (input == nullptr || input != editingWhenPressed || dynamic_cast<TextInput*>(&control) != nullptr) return;
+  View& owner = input->inputOwnerView();
+  if (control.isDescendantOfView(&owner) || owner.isDescendantOfView(&control)) return;
+  if (topOf(owner) != topOf(control)) return;
+  if (const auto& keys = input->inputView(); keys != nullptr && control.isDescendantOfView(keys.get())) return;
+  for (const View* around = &control; around != nullptr; around = around->superview()) {
+    if (dynamic_cast<const KeepsEditing*>(around) != nullptr) return;
+  }
+  input->resignFirstResponder();
 }
 
 }  // namespace
@@ -119,6 +160,7 @@ void Control::touchesBegan(const TouchSet& touches, const Event& event) {
   const Touch& touch = *touches.front();
   trackedTouch_ = &touch;
   touchInside_ = true;
+  editingAtPress()[this] = Keyboard::shared().firstResponder();
   tracking_ = beginTracking(touch, event);
   setHighlighted(true);
   sendActionsForControlEvents(touch.tapCount() > 1 ? ControlEvents::TouchDown | ControlEvents::TouchDownRepeat
@@ -156,6 +198,7 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event) {
   if (it == touches.end()) return;
   auto self = shared_from_this();
   const Touch& touch = **it;
+  const TextInput* editingWhenPressed = takeEditingAtPress(*this);
   if (topOf(*this) != touch.window()) {
     // The control left the window it was touched in while the finger held it (its screen went
     // away): whoever handles its actions may be gone with the screen, so the touch ends without one.
@@ -168,6 +211,7 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event) {
   touchInside_ = isInsideForTracking(touch);
   tracking_ = false;
   trackedTouch_ = nullptr;
+  if (touchInside_) endEditingElsewhere(*this, editingWhenPressed);
   endTracking(&touch, &event);
   setHighlighted(false);
   sendActionsForControlEvents(touchInside_ ? ControlEvents::TouchUpInside : ControlEvents::TouchUpOutside);
@@ -180,6 +224,7 @@ void Control::touchesCancelled(const TouchSet& touches, const Event& event) {
     return;
   }
   auto self = shared_from_this();
+  takeEditingAtPress(*this);
   tracking_ = false;
   trackedTouch_ = nullptr;
   touchInside_ = false;

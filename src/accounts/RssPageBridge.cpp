@@ -25,6 +25,7 @@
 #include "ui/Window.h"
 #include "ui/WindowNotifications.h"
 #include "web/WebPageBridge.h"
+#include "web/WebViewQueries.h"
 
 namespace {
 
@@ -145,8 +146,8 @@ void RssPageBridge::showProgress(ui::WebViewProgressView& bar, double fraction) 
 }
 
 std::optional<std::string> RssPageBridge::tappedPicture(ui::WebView& webView, ui::Point point, bool wholeNumbers) {
-  const std::string size = webView.stringByEvaluatingJavaScriptFromString("window.innerWidth");
-  const double innerWidth = std::strtod(size.c_str(), nullptr);
+  // The page's window width as the page gives it, read as a whole number.
+  const double innerWidth = WebViewQueries::windowSize(webView).width;
   const double frameWidth = webView.frame().size.width;
   const double r = innerWidth > 0 && frameWidth > 0 ? innerWidth / frameWidth : 1;
   const double x = point.x * r;

@@ -27,6 +27,9 @@ constexpr const char* kNoSession = "100001";
 
 bool isErrorDictionary(const base::Json& error) { return error.is_object() && error.contains("failErrorCode"); }
 
+// From its arrival on screen until it starts to leave it (under another screen, or gone).
+bool inSight(const ui::ViewController& screen) { return screen.isAppearing() || screen.isVisible(); }
+
 }  // namespace
 
 PayViewController::~PayViewController() {
@@ -252,7 +255,9 @@ void PayViewController::requestPayResult(const std::string& orderCode) {
     RequestForResultManager::singleton().requestResult(
         base::Json{{"orderCode", orderCode}},
         [weak] {
-          if (auto self = weak.lock()) self->hud->show(true);
+          // The result is asked for whatever the screen shows; its overlay only where it is seen.
+          auto self = weak.lock();
+          if (self && inSight(*self)) self->hud->show(true);
         },
         "608",
         [weak](const io::HttpOperationRef&, const base::Json& entity) {

@@ -1,7 +1,9 @@
 #pragma once
 // The create-team form: the character's head, a choice of team size, a choice of team mode (the
 // game's team types), a declaration and the button "发布组队". It sends nothing itself: the
-// button checks the declaration's length and hands the choices to the delegate.
+// button checks the declaration's length and hands the choices to the delegate. It ends the
+// typing of the declaration itself (its button, a tap beside the declaration): a tap on one of
+// its controls keeps the editing, so that a choice made while typing stays where it was made.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "base/Json.h"
 #include "teams/create/ATeamTagsView.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/KeepsEditing.h"
 
 namespace ui {
 class Button;
@@ -39,6 +42,7 @@ class ChatCreateTeamViewDelegate {
 };
 
 class ATeamChatCreateTeamView : public BaseView,
+                                public ui::KeepsEditing,
                                 public ATeamTagsViewDelegate,
                                 public ui::GestureRecognizerDelegate {
  public:

@@ -25,7 +25,9 @@
 #include "app/GameCommon.h"
 #include "app/TempData.h"
 #include "base/Json.h"
+#include "base/Text.h"
 #include "chat/transport/ChatWireMessages.h"
+#include "media/PictureBrowser.h"
 #include "net/ImageService.h"
 #include "support/app/OtherUser.h"
 #include "support/app/VisibleViews.h"
@@ -251,6 +253,32 @@ TEST_F(AccountsLaunchedTest, ALinkWhoseArgumentDoesNotReadStillOpensItsScreen) {
     ASSERT_NE(app_.frontmost(), before) << "the link opened nothing";
     c.check(app_.frontmost());
   }
+}
+
+// A tap on a picture of the daily's article opens it in the picture browser. The page is asked
+// what lies under the tap in its own coordinates: the tap's point scaled by the page's window
+// width, read as a whole number, to the web view's width (a page whose width reads 960.9 on a
+// 320-point web view asks three times the point, as one reading 960 does).
+TEST_F(AccountsLaunchedTest, ATapOnAnArticlesPictureAsksThePageAtTheWholeNumberScale) {
+  ASSERT_TRUE(app_.launched());
+  auto* article = openDailyArticle();
+  ASSERT_NE(article, nullptr);
+  auto* web = dynamic_cast<ui::ScriptedWebView*>(article->contentWebView().get());
+  ASSERT_NE(web, nullptr);
+  const double scale = 960 / web->frame().width();
+  const ui::Point tapped{web->frame().width() / 4, 120};
+  const std::string at = base::formatFixed6(tapped.x * scale) + "," + base::formatFixed6(tapped.y * scale);
+  web->setScriptAnswer("window.innerWidth", "960.9");
+  web->setScriptAnswer("getHTMLElementsAtPoint(" + at + ");", ",IMG,P,BODY,HTML,");
+  web->setScriptAnswer("getLinkSRCAtPoint(" + at + ");", app_.servers().app().baseUrl() + "/pictures/daily.png");
+  auto browsers = [] {
+    std::vector<PictureBrowser*> found;
+    for (auto* window : ui::Window::windows()) collect(*window, found);
+    return found.size();
+  };
+  ASSERT_EQ(browsers(), 0u);
+  app_.tap(web->convertPointToView(tapped, nullptr));
+  EXPECT_EQ(browsers(), 1u) << "the tapped picture did not open";
 }
 
 // 公众号排行 as a user reaches it, from 添加好友's 查找游戏公众号 and from the 公众号 choice's ranking

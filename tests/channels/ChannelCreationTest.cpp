@@ -392,6 +392,11 @@ TEST_F(ChannelCreationTest, NicknameRowsCountAndLimitWhatIsTyped) {
   ASSERT_TRUE(ui::Keyboard::shared().setMarkedText("chengyuan", {9, 0}));
   driver_.tap(*page->doneButton());
   EXPECT_EQ(toastOf(*page), "成员昵称超过字数限制了") << "a composition still open is checked as it is";
+  // The click ended the typing first, what was composed kept as typed: the name is typed again.
+  EXPECT_FALSE(page->memberRow()->textFiled()->isFirstResponder());
+  EXPECT_EQ(page->memberRow()->textFiled()->text(), "chengyuan");
+  page->memberRow()->textFiled()->setText("");
+  ASSERT_TRUE(page->memberRow()->textFiled()->becomeFirstResponder());
   ui::Keyboard::shared().insertText("兄弟们呀");
   EXPECT_EQ(page->memberRow()->textFiled()->text(), "兄弟们") << "cut once committed";
   driver_.tap(*page->doneButton());

@@ -12,6 +12,7 @@
 #include "profile/page/NewUserInfoController.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/Button.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -121,6 +122,40 @@ TEST(SameRealmLaunchedTest, APlayerPutOnTheBlackListLeavesTheList) {
     EXPECT_FALSE(listsUser(again->sameServerView()->m_tabelData(), "10004"));
     EXPECT_FALSE(LaunchedApp::showsText("青柠不酸"));
   }
+}
+
+
+// 晨风 writes his card's description, the last word still being composed by the input method, and
+// clicks the top bar's back arrow: the description ends its writing, the composition kept in its
+// text, before the arrow asks whether to give the card up; the alert stands over no field still
+// taking the typing, and after 取消 the typing does not go on where it was left.
+TEST(SameRealmLaunchedTest, TheBackArrowEndsTheWritingOfTheDescriptionBeforeItAsks) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(1));
+  ASSERT_TRUE(app.tapText("同服"));
+  auto* page = app.frontmostAs<ZVSameRealmController>();
+  ASSERT_NE(page, nullptr);
+  app.tap(ui::Point{290, 42});  // the pen of the top bar
+  auto* editor = app.frontmostAs<CreateSameRealmController>();
+  ASSERT_NE(editor, nullptr);
+  ui::TextView& description = *editor->m_miaoshuTV();
+  ASSERT_TRUE(app.tap(description));
+  ASSERT_TRUE(app.type("一起"));
+  // What the desktop window hands over while the input method composes.
+  ASSERT_TRUE(ui::Keyboard::shared().setMarkedText("玩", {1, 0}));
+  app.settle();
+  ASSERT_TRUE(description.hasMarkedText());
+
+  app.tap(ui::Point{20, 42});  // the back arrow
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "the arrow did not ask";
+  EXPECT_EQ(LaunchedApp::firstResponder(), nullptr) << "the description still takes the typing under the alert";
+  EXPECT_FALSE(description.hasMarkedText());
+  EXPECT_EQ(description.text(), "一起玩");
+  ASSERT_TRUE(app.tapText("取消"));
+  ASSERT_EQ(app.frontmost(), editor);
+  EXPECT_FALSE(app.type("吧")) << "typing went on into the description";
+  EXPECT_EQ(description.text(), "一起玩");
 }
 
 }  // namespace

@@ -222,6 +222,8 @@ TEST_F(ReplyViewControllerTest, TheMenuOffersDeletingByKindAndOwnership) {
     const std::vector<std::string> expected =
         c.withDelete ? std::vector<std::string>{"复制", "删除"} : std::vector<std::string>{"复制"};
     EXPECT_EQ(titles, expected);
+    // The one shared menu is put away with its page, so that no later long press finds it up.
+    ui::MenuController::shared().setMenuVisible(false, false);
     navigation_->popToRootViewController(false);
     driver_.finishTransitions();
     RequestTaskService::singleton().clearRequest("ReplyViewController");

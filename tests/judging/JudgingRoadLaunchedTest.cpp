@@ -81,6 +81,9 @@ TEST(JudgingRoadLaunchedTest, AJudgementOfATeammateGoesOutAndTheWallShowsIt) {
   ASSERT_TRUE(app.tap(*composer->addButton()));
   EXPECT_TRUE(LaunchedApp::alert() != nullptr && LaunchedApp::showsText("至少7个字哦!"));
   ASSERT_TRUE(app.tapText("知道啦"));
+  // The click on the button ended the typing: the text is tapped again to go on.
+  EXPECT_EQ(LaunchedApp::firstResponder(), nullptr);
+  ASSERT_TRUE(app.tap(*composer->dynamicTV()));
   ASSERT_TRUE(app.type("，团战从来不来，一直在野区"));
   ASSERT_TRUE(app.tap(*composer->addButton()));
   app.wait(1);

@@ -2,7 +2,8 @@
 // activity page as a person opens it, with the payment services' stand-ins taking the payments:
 // its product shows with its picture; a payment made, cancelled in the client or refused ends
 // with what the application server says of the order, never with an overlay left up; leaving
-// before paying cancels the order; and the screen goes once it is left.
+// before paying cancels the order; the screen goes once it is left; and the result asked while
+// another screen lies over the buy screen shows its overlay only where it is seen.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "app/AppConfig.h"
+#include "app/AppDelegate.h"
 #include "app/GameCommon.h"
+#include "base/Clock.h"
 #include "base/Folders.h"
+#include "base/NotificationCenter.h"
+#include "base/UserDefaults.h"
 #include "pay/PayManager.h"
 #include "pay/PayViewController.h"
 #include "pay/ProductInfoHeadView.h"
@@ -25,7 +30,9 @@
 #include "serving/ServingStore.h"
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
+#include "settings/FeedBackViewController.h"
 #include "support/TestRsaKey.h"
+#include "support/app/HeldAnswers.h"
 #include "support/app/LaunchedApp.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
@@ -234,6 +241,52 @@ TEST(PayLaunchedTest, TheProductShowsItsPictureAndLeavingUnpaidCancelsTheOrder) 
   app.tap(kBack);
   app.wait(2);
   EXPECT_TRUE(left.expired()) << "the buy screen outlived its leaving";
+}
+
+// The window restored for the tenth time brings the rating prompt two seconds later; WeChat Pay
+// says the order is paid in the last moments before it, and the prompt's 提点意见 lays the feedback
+// screen over the buy screen before the half second after which the order's result is asked. It is
+// asked all the same, without an overlay on the screen nobody sees, and the server's word on the
+// order shows over the feedback screen.
+TEST(PayLaunchedTest, AResultAskedUnderAnotherScreenShowsNoOverlayThere) {
+  Merchant merchant;
+  LaunchedApp::Options options;
+  options.beforeLaunch = &Merchant::pointAt;
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  sdk::WeChat::shared().setOutcome(sdk::WeChat::kSuccess);
+  PayViewController* pay = openBuyScreen(app);
+  ASSERT_NE(pay, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const std::string orderCode = GameCommon::fieldText(pay->productInfo, "orderCode");
+  choose(app, "微信支付");
+  base::UserDefaults::standard().setInteger(AppDelegate::kActiveCountKey, AppDelegate::kRatingPromptCount - 1);
+  app.enterBackground();
+  const double prompted = base::now() + AppDelegate::kAlertDelay;
+  app.enterForeground();
+  double paid = -1;
+  base::NotificationCenter::defaultCenter().addObserver(&paid, "wxPaySuccessful", nullptr,
+                                                        [&paid](const base::Notification&) { paid = base::now(); });
+  app.wait(AppDelegate::kAlertDelay - 0.3);
+
+  test::HeldAnswers results(app.servers(), "608");
+  ASSERT_TRUE(app.tap(*pay->payButton));
+  base::NotificationCenter::defaultCenter().removeObserver(&paid);
+  ASSERT_GE(paid, 0) << "the client's word never came";
+  ASSERT_GT(paid + PayViewController::kResultDelay, prompted) << "the result is asked before the prompt shows";
+  test::passWhileHeld(prompted - base::now());
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "no rating prompt";
+  ASSERT_EQ(results.arrived(), 0) << "the result was asked before the prompt";
+  ASSERT_TRUE(test::tapTextWhileHeld(app, "提点意见"));
+  test::passWhileHeld(1);
+  ASSERT_NE(app.frontmostAs<FeedBackViewController>(), nullptr) << "the feedback screen is not over the buy screen";
+
+  ASSERT_TRUE(results.awaitArrival()) << "the order's result was not asked";
+  EXPECT_FALSE(pay->hud->isShowing()) << "the result's overlay shows on the buy screen under the feedback screen";
+  results.release();
+  app.settle();
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "the server's word on the order did not show";
+  EXPECT_EQ(LaunchedApp::alert()->message(), "支付成功，解说员会尽快与你联系");
+  EXPECT_EQ(orderState(app, orderCode), "paid");
 }
 
 }  // namespace

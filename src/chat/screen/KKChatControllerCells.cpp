@@ -43,6 +43,9 @@ constexpr const char* kJoiningText = "正在加入中...";
 constexpr const char* kNoCharacterPageText = "该游戏暂不支持角色详情展示";
 constexpr const char* kOneTeamText = "您已创建了1个队伍，加入新的队伍之前请先解散当前队伍";
 
+// From its arrival on screen until it starts to leave it (under another screen, or gone).
+bool inSight(const ui::ViewController& screen) { return screen.isAppearing() || screen.isVisible(); }
+
 Json cellPayload(const Json& message) {
   auto parsed = base::parseJson(GameCommon::fieldText(message, "payload"));
   return parsed && parsed->is_object() ? *parsed : Json::object();
@@ -286,7 +289,7 @@ void KKChatController::getTeamInfo(const std::string& room, const std::string& g
     });
     return;
   }
-  if (hud) {
+  if (hud && inSight(*this)) {
     hud->setLabelText(kJoiningText);
     hud->show(true);
   }
@@ -316,7 +319,9 @@ void KKChatController::JoinInThisItemWithNet(const std::string& room, const std:
       Json{{"roomId", room}, {"characterId", characterId}, {"gameid", characterGame}},
       [weak] {
         auto self = weak.lock();
-        if (!self || !self->hud) return;
+        // A join that goes on after the chat went under another screen (its team came in late)
+        // goes on without the overlay: no one sees it there.
+        if (!self || !self->hud || !inSight(*self)) return;
         self->hud->setLabelText(kJoiningText);
         self->hud->show(true);
       },

@@ -1,16 +1,23 @@
 // A team's invitation card in a group's chat, tapped by a member who is in no team of his own, in
 // the program launched on the stand-ins as 夜雨, whose current character plays game 2. "加入组队" on
 // a game-2 team's card joins it and opens the team's chat over the group's; on a game-1 team's
-// card the join goes with that game-2 character and is refused, with a reason that says so.
+// card the join goes with that game-2 character and is refused, with a reason that says so. A join
+// that goes on while another screen lies over the chat shows its overlay only where it is seen.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "app/GameCommon.h"
+#include "base/Clock.h"
+#include "base/UserDefaults.h"
 #include "chat/screen/KKChatController.h"
+#include "settings/FeedBackViewController.h"
+#include "support/app/HeldAnswers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
+#include "ui/ProgressHUD.h"
 
 namespace team_invite_join_launched_test {
 
@@ -104,6 +111,49 @@ TEST_F(TeamInviteJoinLaunchedTest, AJoinRefusedForAnotherGamesTeamSaysWhy) {
   const auto info = app_.other().call("266", {{"gameid", "1"}, {"roomId", room}});
   ASSERT_TRUE(info.ok) << "the team is gone";
   EXPECT_FALSE(isMember(info.entity, test::demoUserB().userId));
+}
+
+// 夜雨 taps "加入组队" on a slow network: 正在加入中... shows while the team is fetched. The window
+// was restored for the tenth time just before, so the rating prompt comes up over the chat, and he
+// answers 提点意见: the feedback screen lies over the chat when the team comes in. The join goes on
+// there without an overlay on the chat nobody sees; once he closes the feedback screen he is in the
+// team's chat.
+TEST_F(TeamInviteJoinLaunchedTest, AJoinGoingOnUnderAnotherScreenShowsNoOverlayThere) {
+  ASSERT_TRUE(app_.launched());
+  const std::string room = roomLedBy(app_.other(), "2", "10005");
+  ASSERT_FALSE(room.empty());
+  KKChatController* group = openGroupWithInvitation(app_, "2", room);
+  ASSERT_NE(group, nullptr);
+  base::UserDefaults::standard().setInteger(AppDelegate::kActiveCountKey, AppDelegate::kRatingPromptCount - 1);
+  app_.enterBackground();
+  app_.enterForeground();
+  const double activated = base::now();
+
+  test::HeldAnswers teams(app_.servers(), "266");
+  test::HeldAnswers joins(app_.servers(), "267");
+  ASSERT_TRUE(test::tapTextWhileHeld(app_, "加入组队"));
+  ASSERT_TRUE(teams.awaitArrival()) << "the team was not asked for";
+  EXPECT_TRUE(group->hud->isShowing()) << "the join shows no overlay on the chat it was asked on";
+  test::passWhileHeld(activated + AppDelegate::kAlertDelay - base::now());
+  ASSERT_NE(LaunchedApp::alert(), nullptr) << "no rating prompt";
+  ASSERT_TRUE(test::tapTextWhileHeld(app_, "提点意见"));
+  test::passWhileHeld(1);
+  ASSERT_NE(app_.frontmostAs<FeedBackViewController>(), nullptr) << "the feedback screen is not over the chat";
+
+  teams.release();
+  ASSERT_TRUE(joins.awaitArrival()) << "the join was not sent";
+  // The team's overlay has faded; the join's would show now.
+  test::passWhileHeld(ui::ProgressHUD::kFadeDuration + 0.1);
+  EXPECT_FALSE(group->hud->isShowing()) << "the join's overlay shows on the chat under the feedback screen";
+  joins.release();
+  app_.settle();
+
+  // The feedback screen's text takes the typing: the first Escape ends it, the second leaves.
+  for (int i = 0; i < 2 && app_.frontmostAs<FeedBackViewController>() != nullptr; ++i) app_.pressEscape();
+  auto* team = app_.frontmostAs<KKChatController>();
+  ASSERT_NE(team, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(team->isTeam) << "the join did not open the team's chat";
+  EXPECT_FALSE(team->hud->isShowing());
 }
 
 }  // namespace
