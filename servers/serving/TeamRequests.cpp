@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kTeamsDemoMark = "demo teams";
 constexpr const char* kTeamClaimsDemoMark = "demo team claims";
 constexpr const char* kTeamApplicationsDemoMark = "demo team applications";
+constexpr const char* kTeamApprovalDemoMark = "demo team approval";
 // The server's code of a team that no longer exists.
 constexpr const char* kTeamGoneCode = "1000104";
 constexpr int64_t kTeamPageLimit = 100;
@@ -65,7 +66,10 @@ TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook
       "CREATE TABLE IF NOT EXISTS team_claims ("
       " game_id TEXT NOT NULL, room_id TEXT NOT NULL, member_id TEXT NOT NULL,"
       " user_id TEXT NOT NULL, character_id TEXT NOT NULL, claimed INTEGER NOT NULL,"
-      " PRIMARY KEY (game_id, room_id, member_id));");
+      " PRIMARY KEY (game_id, room_id, member_id));"
+      // The teams whose captain answers every join himself.
+      "CREATE TABLE IF NOT EXISTS team_approvals ("
+      " game_id TEXT NOT NULL, room_id TEXT NOT NULL, PRIMARY KEY (game_id, room_id));");
 }
 
 TeamRequests::~TeamRequests() = default;
@@ -314,6 +318,24 @@ void TeamRequests::postInGroups(const std::string& gameId, const std::string& ro
   }
 }
 
+bool TeamRequests::askApproval(const std::string& gameId, const std::string& roomId) {
+  return store_.write([&](ServingStore::Work& work) {
+    if (work.text("SELECT room_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId}).empty())
+      return false;
+    work.run("INSERT OR IGNORE INTO team_approvals VALUES (?, ?)", {gameId, roomId});
+    return true;
+  });
+}
+
+bool TeamRequests::needsApproval(const std::string& gameId, const std::string& roomId) {
+  bool asked = false;
+  store_.read([&](ServingStore::Work& work) {
+    asked = !work.text("SELECT room_id FROM team_approvals WHERE game_id = ? AND room_id = ?", {gameId, roomId})
+                 .empty();
+  });
+  return asked;
+}
+
 bool TeamRequests::claimPlace(const std::string& gameId, const std::string& roomId,
                               const std::string& userId, const std::string& characterId) {
   return store_.write([&](ServingStore::Work& work) {
@@ -329,6 +351,7 @@ bool TeamRequests::claimPlace(const std::string& gameId, const std::string& room
 void TeamRequests::seedOnce() {
   seedClaimsOnce();
   seedApplicationsOnce();
+  seedApprovalOnce();
   if (!store_.takeMark(kTeamsDemoMark)) return;
   const int64_t now = teamRequestsNowMs();
   const base::Json ranked = teamRequestsType("3", "排位");
@@ -347,7 +370,24 @@ void TeamRequests::seedOnce() {
   createTeam("1", "100007", "c1010", "今晚冲分，缺一个稳定的坦克", ranked, 5, now - 30 * 60 * 1000);
   seedClaimsOnce();
   seedApplicationsOnce();
+  seedApprovalOnce();
   base::log::info("stand-in store: the demo teams were made");
+}
+
+void TeamRequests::seedApprovalOnce() {
+  bool taken = false;
+  std::string room;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kTeamApprovalDemoMark)) return false;
+    // 远方来客 looks at who asks before he takes him in. A state folder made before approvals
+    // gets it now.
+    room = work.text("SELECT room_id FROM teams WHERE game_id = '1' AND leader = '100007'", {});
+    if (room.empty()) return false;
+    work.setMark(kTeamApprovalDemoMark);
+    taken = true;
+    return true;
+  });
+  if (taken) askApproval("1", room);
 }
 
 void TeamRequests::seedClaimsOnce() {
@@ -658,6 +698,20 @@ base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& 
   if (FieldReader::number(team["memberCount"].get<std::string>(), 0) >=
       FieldReader::number(team["maxVol"].get<std::string>(), 0))
     return RequestTable::fail("1000124", "队伍人数已满");
+  if (needsApproval(gameId, roomId)) {
+    // The captain answers it; until then the joiner is an applicant, told so by the code after
+    // which his program reloads the team lists and leaves the team's page.
+    bool pending = false;
+    store_.read([&](ServingStore::Work& work) {
+      pending = !work.text("SELECT user_id FROM team_applications WHERE game_id = ? AND room_id = ? "
+                           "AND user_id = ? AND state = '0'",
+                           {gameId, roomId, userId})
+                     .empty();
+    });
+    if (pending) return RequestTable::refused("您已申请加入该队伍，请等待队长同意");
+    if (!apply(gameId, roomId, userId, characterId)) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+    return RequestTable::fail("1000124", "申请已发送，请等待队长同意");
+  }
   if (!addMember(gameId, roomId, userId, characterId)) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
   store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM team_applications WHERE game_id = ? AND room_id = ? AND user_id = ?",
