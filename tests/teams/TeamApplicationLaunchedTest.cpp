@@ -2,7 +2,8 @@
 // stand-ins: 夜雨 has applied with 夜雨法师 to 晨风's game-1 team. 晨风 finds it under "等待处理"
 // on his team's page and takes 夜雨 in with "同意"; 夜雨 finds the team's page offering "撤回" and,
 // once withdrawn, the join bar asks him to apply again. The captain's team chat counts the
-// application in its top bar.
+// application in its top bar. 远方来客's team asks its captain: a join of it is an application,
+// which the captain's open team chat counts as it comes and his 同意 answers.
 
 #include <map>
 #include <set>
