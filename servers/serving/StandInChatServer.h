@@ -74,6 +74,10 @@ class StandInChatServer {
   // team was dissolved): it carries the serial number of the group's newest message, so that it
   // stands after what was said before it, and before what is said after it, in the chat's pages.
   bool deliverInGroup(const std::string& userId, const std::string& groupId, WireTexts message);
+  // A member's line in a group's talk, kept for its other members as if he had just said it: the
+  // servers' demo world, made before anyone connects. False when he is no member or it could not
+  // be kept for every other member.
+  bool keepGroupLine(const std::string& sender, const std::string& groupId, const std::string& text);
   // A message the server accepted (answered with its receipt), for its log and its watchers.
   struct Relayed {
     std::string sender;

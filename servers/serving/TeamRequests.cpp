@@ -24,6 +24,7 @@ constexpr const char* kTeamsDemoMark = "demo teams";
 constexpr const char* kTeamClaimsDemoMark = "demo team claims";
 constexpr const char* kTeamApplicationsDemoMark = "demo team applications";
 constexpr const char* kTeamApprovalDemoMark = "demo team approval";
+constexpr const char* kTeamTalkDemoMark = "demo team talk";
 // The server's code of a team that no longer exists.
 constexpr const char* kTeamGoneCode = "1000104";
 constexpr int64_t kTeamPageLimit = 100;
@@ -349,6 +350,7 @@ bool TeamRequests::claimPlace(const std::string& gameId, const std::string& room
 }
 
 void TeamRequests::seedOnce() {
+  seedTalkOnce();
   seedClaimsOnce();
   seedApplicationsOnce();
   seedApprovalOnce();
@@ -368,10 +370,44 @@ void TeamRequests::seedOnce() {
   createTeam("2", "10005", "c1008", "凌晨开黑，五排缺两个", ranked, 5, now - 3600 * 1000);
   // A ranked team of game 1 that neither demo user is in, as each one's ranked preference asks.
   createTeam("1", "100007", "c1010", "今晚冲分，缺一个稳定的坦克", ranked, 5, now - 30 * 60 * 1000);
+  seedTalkOnce();
   seedClaimsOnce();
   seedApplicationsOnce();
   seedApprovalOnce();
   base::log::info("stand-in store: the demo teams were made");
+}
+
+void TeamRequests::seedTalkOnce() {
+  struct Line {
+    const char* gameId;
+    const char* captain;
+    const char* sender;
+    const char* text;
+  };
+  // Each room's members other than the one who spoke find his words in it.
+  static const Line lines[] = {
+      {"1", "10003", "10006", "我玩辅助，想找个会带的射手"},
+      {"2", "10004", "10004", "九点准时开，到点我拉你们进房间"},
+  };
+  std::vector<std::pair<std::string, const Line*>> rooms;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kTeamTalkDemoMark)) return false;
+    // The demo teams come first; a state folder made before their talk gets it now.
+    for (const Line& line : lines) {
+      const std::string groupId =
+          work.text("SELECT group_id FROM teams WHERE game_id = ? AND leader = ?", {line.gameId, line.captain});
+      if (groupId.empty()) {
+        rooms.clear();
+        return false;
+      }
+      rooms.emplace_back(groupId, &line);
+    }
+    work.setMark(kTeamTalkDemoMark);
+    return true;
+  });
+  for (const auto& [groupId, line] : rooms)
+    if (!chat_.keepGroupLine(line->sender, groupId, line->text))
+      base::log::error("stand-in store: a demo line of team room " + groupId + " could not be kept");
 }
 
 void TeamRequests::seedApprovalOnce() {

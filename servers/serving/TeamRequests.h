@@ -104,6 +104,8 @@ class TeamRequests {
   void seedClaimsOnce();
   // The demo application to the first demo user's team, once per state folder.
   void seedApplicationsOnce();
+  // The demo teams' first talk, once per state folder: what a member said in his team's chat.
+  void seedTalkOnce();
   // The demo team whose captain takes joiners in himself, once per state folder.
   void seedApprovalOnce();
   bool needsApproval(const std::string& gameId, const std::string& roomId);

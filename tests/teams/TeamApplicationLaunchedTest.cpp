@@ -278,6 +278,26 @@ TEST(TeamApplicationLaunchedTest, TheApplicantsStalePageOffersToApplyAgainWhenHi
   EXPECT_FALSE(LaunchedApp::isVisible(*page->m_getOutBtn()));
 }
 
+// The game-2 team chat 夜雨 is in is no empty room: what his captain 青柠 said in it before stands
+// there.
+TEST(TeamApplicationLaunchedTest, ATeamChatHoldsWhatATeammateSaidInIt) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  // His game-2 character's first tab lists that game's teams; his own opens its chat.
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(0));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("黄金局求稳，晚上九点开"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("黄金局求稳，晚上九点开"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "his team opened no chat";
+  ASSERT_TRUE(chat->isTeam);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("九点准时开，到点我拉你们进房间"); }))
+      << "the team chat lacks 青柠's words: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
 // 晨风's team page: each member's row shows the figure the member's own list of characters shows
 // for the character he joined with, not one tier for everyone.
 TEST(TeamApplicationLaunchedTest, EachMembersRowShowsTheFigureOfHisOwnCharacter) {
