@@ -674,6 +674,11 @@ bool StandInChatServer::deliverInGroup(const std::string& userId, const std::str
   return deliver(userId, std::move(message));
 }
 
+std::string StandInChatServer::nextGroupTextId(const std::string& groupId, int64_t& serial) {
+  serial = keeper_.nextGroupSerial(groupId);
+  return groupServerId(groupId, serial);
+}
+
 bool StandInChatServer::keepGroupLine(const std::string& sender, const std::string& groupId,
                                       const std::string& text) {
   const std::vector<std::string> members = groups_.members(groupId);

@@ -226,6 +226,9 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
   }
   const std::string name = card.value("name", "");
   const std::string nickname = card.value("nickname", "");
+  // One text of the group's, after what was said in it: every member's copy has its id and serial.
+  int64_t serial = 0;
+  const std::string textId = chat_.nextGroupTextId(groupId, serial);
   for (const auto& member : others) {
     const base::Json payload{{"type", "passRequest"},
                              {"groupId", groupId},
@@ -242,10 +245,11 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
                              {"medals", card.value("medals", "")},
                              {"relationship", relationship(member, userId)}};
     WireTexts message;
-    message.set(msg::kMsgId, base::uuidString());
+    message.set(msg::kMsgId, textId);
     message.set(msg::kFrom, userId + "@" + chat_.domain());
     message.set(msg::kMsgType, "groupchat");
     message.set(msg::kGroupId, groupId);
+    message.set(msg::kSerialNum, std::to_string(serial));
     message.set(msg::kBody, base::toJsonText(base::Json{{"userNickName", nickname}, {"content", "队友名片：" + name}}));
     message.set(msg::kPayload, payload.dump());
     chat_.deliverInGroup(member, groupId, std::move(message));

@@ -9,6 +9,7 @@
 #include "serving/AccountBook.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
 #include "serving/TeamRequests.h"
 
 namespace team_requests_test {
@@ -312,6 +313,24 @@ TEST_F(TeamRequestsTest, AJoinOfATeamThatAsksItsCaptainIsAnApplicationHeAnswers)
   const Json payload = base::parseJson(answer[0].text(serving::msg::kPayload)).value_or(Json());
   EXPECT_EQ(payload["type"], "teamAddType");
   EXPECT_EQ(payload["teamUser"]["userid"], joiner);
+}
+
+// The new member's card is a text of the room's after what was said in it: its id carries the
+// room's next serial number, as the members' own texts do (the program places a group text by it).
+TEST_F(TeamRequestsTest, TheNewMembersCardFollowsWhatWasSaidInTheRoom) {
+  const std::string groupId = team("10001")["groupId"];
+  ASSERT_TRUE(servers_->chat().keepGroupLine("10002", groupId, "来了"));
+  const auto made = servers_->accounts().create("13800000094", "86", "密码123", Json{{"nickname", "庚"}});
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(servers_->teams().apply("2", room_, made->userId, "c94"));
+  ASSERT_TRUE(call("288", Json{{"gameid", "2"}, {"userid", made->userId}, {"roomId", room_}}, token("10001")).ok);
+  std::vector<serving::WireTexts> cards;
+  for (const auto& text : news("10001", "groupchat"))
+    if (GameCommon::fieldText(base::parseJson(text.text(serving::msg::kPayload)).value_or(Json()), "type") == "passRequest")
+      cards.push_back(text);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].text(serving::msg::kMsgId), "group_" + groupId + "_2");
+  EXPECT_EQ(cards[0].text(serving::msg::kSerialNum), "2");
 }
 
 TEST_F(TeamRequestsTest, AFullTeamRefusesAJoinAndLabelsComeByGameAndType) {
