@@ -359,7 +359,10 @@ base::Json GroupRequests::groupPage(const std::string& groupId, const std::strin
   for (const std::string& memberId : members) {
     const auto account = accounts_.findByUserId(memberId);
     if (!account) continue;
-    heads.push_back({{"userid", memberId}, {"img", FieldReader::field(account->user, "img")}});
+    // The page's members row holds four heads beside its count and before its arrow on the
+    // narrowest screen; the rest are on the members page it opens.
+    if (heads.size() < kMemberRowHeads)
+      heads.push_back({{"userid", memberId}, {"img", FieldReader::field(account->user, "img")}});
     // What the member plays: the name of his character of the group's game under his picture.
     if (account->characters.is_array() && !account->characters.empty())
       playing.push_back({{"img", FieldReader::field(account->user, "img")},

@@ -40,6 +40,8 @@ class GroupRequests {
   static constexpr const char* kAlreadyRejected = "100084";
   // A group the asker may not see (unknown or dissolved).
   static constexpr const char* kGroupHidden = "100067";
+  // The most member heads a group's page ("346") carries.
+  static constexpr size_t kMemberRowHeads = 4;
 
   GroupRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups,
                 StandInChatServer& chat, MessageKeeper& keeper, ProfileRequests& profile);

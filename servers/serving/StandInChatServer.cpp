@@ -13,6 +13,7 @@
 #include "serving/ChatRoute.h"
 #include "serving/ChatWire.h"
 #include "serving/DescriptorShare.h"
+#include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
@@ -676,6 +677,37 @@ bool StandInChatServer::deliverInGroup(const std::string& userId, const std::str
   if (message.text(msg::kSerialNum).empty() && !groupId.empty())
     message.set(msg::kSerialNum, std::to_string(keeper_.lastGroupSerial(groupId)));
   return deliver(userId, std::move(message));
+}
+
+std::string StandInChatServer::nextGroupTextId(const std::string& groupId, int64_t& serial) {
+  serial = keeper_.nextGroupSerial(groupId);
+  return groupServerId(groupId, serial);
+}
+
+bool StandInChatServer::keepGroupLine(const std::string& sender, const std::string& groupId,
+                                      const std::string& text) {
+  const std::vector<std::string> members = groups_.members(groupId);
+  if (std::find(members.begin(), members.end(), sender) == members.end()) return false;
+  const auto account = accounts_.findByUserId(sender);
+  const std::string nickname = account ? FieldReader::field(account->user, "nickname") : std::string();
+  const int64_t serial = keeper_.nextGroupSerial(groupId);
+  const std::string serverId = groupServerId(groupId, serial);
+  WireTexts message;
+  message.set(msg::kMsgId, serverId);
+  message.set(msg::kServerId, serverId);
+  message.set(msg::kFrom, addressOf(sender));
+  message.set(msg::kToUser, groupId + "@group." + domain_);
+  message.set(msg::kMsgType, "groupchat");
+  message.set(msg::kGroupId, groupId);
+  message.set(msg::kSerialNum, std::to_string(serial));
+  message.set(msg::kMsgTime, chatServerNowMillis());
+  // A group text's body names its sender as the program writes it.
+  message.set(msg::kBody, base::toJsonText(base::Json{{"userNickName", nickname}, {"content", text}}));
+  keeper_.keepGroupHistory(groupId, serial, message);
+  bool whole = true;
+  for (const std::string& member : members)
+    if (member != sender) whole &= keeper_.keep(member, message) != 0;
+  return whole;
 }
 
 void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,

@@ -77,6 +77,14 @@ class StandInChatServer {
   // team was dissolved): it carries the serial number of the group's newest message, so that it
   // stands after what was said before it, and before what is said after it, in the chat's pages.
   bool deliverInGroup(const std::string& userId, const std::string& groupId, WireTexts message);
+  // The group's next serial number for a text the server writes as from a member (a new
+  // member's card), and the id every member's copy carries ("group_<group id>_<serial>"), as the
+  // members' own texts have theirs: the program places a group text by the serial of its id.
+  std::string nextGroupTextId(const std::string& groupId, int64_t& serial);
+  // A member's line in a group's talk, kept for its other members as if he had just said it: the
+  // servers' demo world, made before anyone connects. False when he is no member or it could not
+  // be kept for every other member.
+  bool keepGroupLine(const std::string& sender, const std::string& groupId, const std::string& text);
   // A message the server accepted (answered with its receipt), for its log and its watchers.
   struct Relayed {
     std::string sender;

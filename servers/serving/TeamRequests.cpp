@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kTeamsDemoMark = "demo teams";
 constexpr const char* kTeamClaimsDemoMark = "demo team claims";
 constexpr const char* kTeamApplicationsDemoMark = "demo team applications";
+constexpr const char* kTeamApprovalDemoMark = "demo team approval";
+constexpr const char* kTeamTalkDemoMark = "demo team talk";
 // The server's code of a team that no longer exists.
 constexpr const char* kTeamGoneCode = "1000104";
 constexpr int64_t kTeamPageLimit = 100;
@@ -65,7 +67,10 @@ TeamRequests::TeamRequests(ServingStore& store, AccountBook& accounts, GroupBook
       "CREATE TABLE IF NOT EXISTS team_claims ("
       " game_id TEXT NOT NULL, room_id TEXT NOT NULL, member_id TEXT NOT NULL,"
       " user_id TEXT NOT NULL, character_id TEXT NOT NULL, claimed INTEGER NOT NULL,"
-      " PRIMARY KEY (game_id, room_id, member_id));");
+      " PRIMARY KEY (game_id, room_id, member_id));"
+      // The teams whose captain answers every join himself.
+      "CREATE TABLE IF NOT EXISTS team_approvals ("
+      " game_id TEXT NOT NULL, room_id TEXT NOT NULL, PRIMARY KEY (game_id, room_id));");
 }
 
 TeamRequests::~TeamRequests() = default;
@@ -221,6 +226,9 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
   }
   const std::string name = card.value("name", "");
   const std::string nickname = card.value("nickname", "");
+  // One text of the group's, after what was said in it: every member's copy has its id and serial.
+  int64_t serial = 0;
+  const std::string textId = chat_.nextGroupTextId(groupId, serial);
   for (const auto& member : others) {
     const base::Json payload{{"type", "passRequest"},
                              {"groupId", groupId},
@@ -237,10 +245,11 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
                              {"medals", card.value("medals", "")},
                              {"relationship", relationship(member, userId)}};
     WireTexts message;
-    message.set(msg::kMsgId, base::uuidString());
+    message.set(msg::kMsgId, textId);
     message.set(msg::kFrom, userId + "@" + chat_.domain());
     message.set(msg::kMsgType, "groupchat");
     message.set(msg::kGroupId, groupId);
+    message.set(msg::kSerialNum, std::to_string(serial));
     message.set(msg::kBody, base::toJsonText(base::Json{{"userNickName", nickname}, {"content", "队友名片：" + name}}));
     message.set(msg::kPayload, payload.dump());
     chat_.deliverInGroup(member, groupId, std::move(message));
@@ -314,6 +323,24 @@ void TeamRequests::postInGroups(const std::string& gameId, const std::string& ro
   }
 }
 
+bool TeamRequests::askApproval(const std::string& gameId, const std::string& roomId) {
+  return store_.write([&](ServingStore::Work& work) {
+    if (work.text("SELECT room_id FROM teams WHERE game_id = ? AND room_id = ?", {gameId, roomId}).empty())
+      return false;
+    work.run("INSERT OR IGNORE INTO team_approvals VALUES (?, ?)", {gameId, roomId});
+    return true;
+  });
+}
+
+bool TeamRequests::needsApproval(const std::string& gameId, const std::string& roomId) {
+  bool asked = false;
+  store_.read([&](ServingStore::Work& work) {
+    asked = !work.text("SELECT room_id FROM team_approvals WHERE game_id = ? AND room_id = ?", {gameId, roomId})
+                 .empty();
+  });
+  return asked;
+}
+
 bool TeamRequests::claimPlace(const std::string& gameId, const std::string& roomId,
                               const std::string& userId, const std::string& characterId) {
   return store_.write([&](ServingStore::Work& work) {
@@ -327,8 +354,10 @@ bool TeamRequests::claimPlace(const std::string& gameId, const std::string& room
 }
 
 void TeamRequests::seedOnce() {
+  seedTalkOnce();
   seedClaimsOnce();
   seedApplicationsOnce();
+  seedApprovalOnce();
   if (!store_.takeMark(kTeamsDemoMark)) return;
   const int64_t now = teamRequestsNowMs();
   const base::Json ranked = teamRequestsType("3", "排位");
@@ -345,9 +374,60 @@ void TeamRequests::seedOnce() {
   createTeam("2", "10005", "c1008", "凌晨开黑，五排缺两个", ranked, 5, now - 3600 * 1000);
   // A ranked team of game 1 that neither demo user is in, as each one's ranked preference asks.
   createTeam("1", "100007", "c1010", "今晚冲分，缺一个稳定的坦克", ranked, 5, now - 30 * 60 * 1000);
+  seedTalkOnce();
   seedClaimsOnce();
   seedApplicationsOnce();
+  seedApprovalOnce();
   base::log::info("stand-in store: the demo teams were made");
+}
+
+void TeamRequests::seedTalkOnce() {
+  struct Line {
+    const char* gameId;
+    const char* captain;
+    const char* sender;
+    const char* text;
+  };
+  // Each room's members other than the one who spoke find his words in it.
+  static const Line lines[] = {
+      {"1", "10003", "10006", "我玩辅助，想找个会带的射手"},
+      {"2", "10004", "10004", "九点准时开，到点我拉你们进房间"},
+  };
+  std::vector<std::pair<std::string, const Line*>> rooms;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kTeamTalkDemoMark)) return false;
+    // The demo teams come first; a state folder made before their talk gets it now.
+    for (const Line& line : lines) {
+      const std::string groupId =
+          work.text("SELECT group_id FROM teams WHERE game_id = ? AND leader = ?", {line.gameId, line.captain});
+      if (groupId.empty()) {
+        rooms.clear();
+        return false;
+      }
+      rooms.emplace_back(groupId, &line);
+    }
+    work.setMark(kTeamTalkDemoMark);
+    return true;
+  });
+  for (const auto& [groupId, line] : rooms)
+    if (!chat_.keepGroupLine(line->sender, groupId, line->text))
+      base::log::error("stand-in store: a demo line of team room " + groupId + " could not be kept");
+}
+
+void TeamRequests::seedApprovalOnce() {
+  bool taken = false;
+  std::string room;
+  store_.write([&](ServingStore::Work& work) {
+    if (work.hasMark(kTeamApprovalDemoMark)) return false;
+    // 远方来客 looks at who asks before he takes him in. A state folder made before approvals
+    // gets it now.
+    room = work.text("SELECT room_id FROM teams WHERE game_id = '1' AND leader = '100007'", {});
+    if (room.empty()) return false;
+    work.setMark(kTeamApprovalDemoMark);
+    taken = true;
+    return true;
+  });
+  if (taken) askApproval("1", room);
 }
 
 void TeamRequests::seedClaimsOnce() {
@@ -658,6 +738,20 @@ base::Json TeamRequests::joinTeam(const AppRequest& request, const std::string& 
   if (FieldReader::number(team["memberCount"].get<std::string>(), 0) >=
       FieldReader::number(team["maxVol"].get<std::string>(), 0))
     return RequestTable::fail("1000124", "队伍人数已满");
+  if (needsApproval(gameId, roomId)) {
+    // The captain answers it; until then the joiner is an applicant, told so by the code after
+    // which his program reloads the team lists and leaves the team's page.
+    bool pending = false;
+    store_.read([&](ServingStore::Work& work) {
+      pending = !work.text("SELECT user_id FROM team_applications WHERE game_id = ? AND room_id = ? "
+                           "AND user_id = ? AND state = '0'",
+                           {gameId, roomId, userId})
+                     .empty();
+    });
+    if (pending) return RequestTable::refused("您已申请加入该队伍，请等待队长同意");
+    if (!apply(gameId, roomId, userId, characterId)) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
+    return RequestTable::fail("1000124", "申请已发送，请等待队长同意");
+  }
   if (!addMember(gameId, roomId, userId, characterId)) return RequestTable::fail(kTeamGoneCode, "队伍已解散");
   store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM team_applications WHERE game_id = ? AND room_id = ? AND user_id = ?",

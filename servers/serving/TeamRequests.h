@@ -51,6 +51,9 @@ class TeamRequests {
   // captain of it.
   bool apply(const std::string& gameId, const std::string& roomId, const std::string& userId,
              const std::string& characterId);
+  // From now on a join asks the captain: "267" records an application and tells him of it, and
+  // only his "288" takes the applicant in.
+  bool askApproval(const std::string& gameId, const std::string& roomId);
   // Reserves a place of the team for the user's character (a member id of its own).
   bool claimPlace(const std::string& gameId, const std::string& roomId, const std::string& userId,
                   const std::string& characterId);
@@ -101,6 +104,11 @@ class TeamRequests {
   void seedClaimsOnce();
   // The demo application to the first demo user's team, once per state folder.
   void seedApplicationsOnce();
+  // The demo teams' first talk, once per state folder: what a member said in his team's chat.
+  void seedTalkOnce();
+  // The demo team whose captain takes joiners in himself, once per state folder.
+  void seedApprovalOnce();
+  bool needsApproval(const std::string& gameId, const std::string& roomId);
   // The captain's notice of an application ("requestJoinTeam"): the applicant and his character.
   void tellCaptainOfApplication(const std::string& captain, const std::string& groupId,
                                 const std::string& gameId, const std::string& roomId,

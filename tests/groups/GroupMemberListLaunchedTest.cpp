@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,14 @@
 #include "groups/RemoveGroupMemberController.h"
 #include "groups/MyGroupInfomationController.h"
 #include "media/UIImageViewNetImage.h"
+#include "support/ViewsOfKind.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/SearchDisplay.h"
 #include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "widgets/MySearchBar.h"
 
 namespace group_member_list_launched_test {
@@ -74,6 +77,42 @@ TEST(GroupMemberListLaunchedTest, TheMembersStandUnderTheirRolesHeaders) {
     const ui::Rect shown = name->convertRectToView(name->bounds(), &table);
     EXPECT_LE(shown.maxY(), table.rectForHeaderInSection(section).maxY() + 0.5)
         << name->text() << " reaches under the section's first row";
+  }
+}
+
+// The page's 群成员 row of a group of five: its heads stand beside the count and all before the
+// row's arrow, none under it.
+TEST(GroupMemberListLaunchedTest, ThePagesMembersRowKeepsEveryHeadBeforeItsArrow) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* page = openWeekendPage(app);
+  ASSERT_NE(page, nullptr);
+  auto* table = test::firstIn<ui::TableView>(*page->view());
+  ASSERT_NE(table, nullptr);
+  // The members row and its heads (the buttons of its content), once the page's answer is in.
+  ui::TableViewCell* row = nullptr;
+  std::vector<ui::Button*> heads;
+  ASSERT_TRUE(app.waitUntil([&] {
+    row = nullptr;
+    heads.clear();
+    for (const auto& cell : table->visibleCells()) {
+      std::vector<ui::Label*> labels;
+      test::collect(*cell->contentView(), labels);
+      for (auto* label : labels)
+        if (label->text() == "群成员") row = cell.get();
+    }
+    if (row != nullptr) test::collect(*row->contentView(), heads);
+    return heads.size() >= 4;
+  })) << "the members row shows no heads";
+  app.settle();
+  heads.clear();
+  test::collect(*row->contentView(), heads);
+  ui::View* arrow = row->currentAccessoryView();
+  ASSERT_NE(arrow, nullptr) << "the members row has no arrow";
+  const ui::Rect arrowFrame = arrow->convertRectToView(arrow->bounds(), row);
+  for (auto* head : heads) {
+    const ui::Rect shown = head->convertRectToView(head->bounds(), row);
+    EXPECT_LE(shown.maxX(), arrowFrame.minX()) << "a head at x " << shown.minX() << " lies under the arrow";
   }
 }
 

@@ -67,15 +67,26 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
     EXPECT_EQ(servers_->groups().find("500").value_or(Json())["groupName"], "周末开黑群");
 
     // A first message from 北辰 to each, the group's first one, a stranger's greeting and a
-    // character's news, kept once; after them 晨风, a captain, is told of 夜雨's application to
-    // his team; last each hears of the two things done to his channel posts.
+    // character's news, kept once; then for 夜雨 what 青柠 said in their team's chat, and for 晨风,
+    // a captain, 夜雨's application to his team; last each hears of the two things done to his
+    // channel posts.
     for (const auto& [user, from] : std::vector<std::pair<std::string, std::string>>{
              {"10001", "10003@chat.zorvi"}, {"10002", "10003@chat.zorvi"}}) {
       SCOPED_TRACE(user);
       const auto kept = servers_->keeper().kept(user);
-      ASSERT_EQ(kept.size(), user == "10001" ? 7u : 6u);
+      ASSERT_EQ(kept.size(), 7u);
       for (size_t i = kept.size() - 2; i < kept.size(); ++i)
         EXPECT_EQ(kept[i].text(serving::msg::kMsgType), "ravezivodAboutMe") << i;
+      // 夜雨 finds what 青柠 said in their team's room.
+      if (user == "10002") {
+        const auto& line = kept[4];
+        EXPECT_EQ(line.text(serving::msg::kMsgType), "groupchat");
+        EXPECT_NE(line.text(serving::msg::kGroupId), "500") << "not a team's room";
+        const auto said = base::parseJson(line.text(serving::msg::kBody), false);
+        ASSERT_TRUE(said && said->is_object());
+        EXPECT_EQ(GameCommon::fieldText(*said, "userNickName"), "青柠");
+        EXPECT_EQ(GameCommon::fieldText(*said, "content"), "九点准时开，到点我拉你们进房间");
+      }
       if (user == "10001") {
         EXPECT_EQ(kept[4].text(serving::msg::kMsgType), "requestJoinTeam");
         const auto application = base::parseJson(kept[4].text(serving::msg::kPayload), false);
@@ -115,8 +126,11 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
   const auto answer = b.signIn("10002", servers_->accounts().issueToken("10002"));
   ASSERT_TRUE(answer);
   ASSERT_EQ(answer->status, 0);
-  ASSERT_EQ(answer->msg.size(), 6u);
+  ASSERT_EQ(answer->msg.size(), 7u);
   EXPECT_EQ(answer->msg[0].from, "10003@chat.zorvi");
+  // 青柠's line in their team's room comes with the rest.
+  EXPECT_EQ(answer->msg[4].from, "10004@chat.zorvi");
+  EXPECT_NE(answer->msg[4].body.find("九点准时开，到点我拉你们进房间"), std::string::npos) << answer->msg[4].body;
   ChatMsg reply;
   reply.msgId = "b-first";
   reply.from = "10002@chat.zorvi";

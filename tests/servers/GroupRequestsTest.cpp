@@ -105,7 +105,9 @@ TEST_F(GroupRequestsTest, TheDemoGroupsAnswerWithTheAskersRoleAndWhatThePagesSho
     EXPECT_EQ(page.entity["groupUsershipType"], c.role);
     EXPECT_TRUE(page.entity["memberList"].is_array());
     EXPECT_TRUE(page.entity["playingGame"].is_array());
-    EXPECT_EQ(page.entity["currentMemberNum"], std::to_string(page.entity["memberList"].size()));
+    // The heads of the page's members row: as many members as it holds, four at most.
+    EXPECT_EQ(std::to_string(page.entity["memberList"].size()),
+              std::to_string(std::min<size_t>(std::stoul(page.entity["currentMemberNum"].get<std::string>()), 4)));
   }
   const Reply hobby = as(kOwner, "346", {{"groupId", "520"}});
   EXPECT_EQ(hobby.entity["tags"][0]["tagName"], "夜猫子");

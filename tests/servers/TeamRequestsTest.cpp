@@ -9,6 +9,7 @@
 #include "serving/AccountBook.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
+#include "serving/StandInChatServer.h"
 #include "serving/TeamRequests.h"
 
 namespace team_requests_test {
@@ -94,6 +95,25 @@ TEST_F(TeamRequestsTest, ATeamComesWithItsMembersAndItsChatGroupHasThem) {
   EXPECT_EQ(servers_->groups().members(groupId), (std::vector<std::string>{"10001", "10002"}));
   EXPECT_EQ(call("266", Json{{"roomId", "nope"}, {"gameid", "2"}}, token("10001")).errorCode(),
             "1000104");
+}
+
+// A member's row sums his character up by the figure its owner's own list of characters shows
+// beside its realm, each member by his own, not one tier for everyone.
+TEST_F(TeamRequestsTest, EachMembersRowShowsTheFigureHisOwnCharacterListShows) {
+  const Json seen = team("10001");
+  ASSERT_EQ(seen["memberList"].size(), 2u);
+  for (const Json& member : seen["memberList"]) {
+    const std::string owner = member.value("userid", "");
+    const std::string characterId = member["teamUser"].value("characterId", "");
+    SCOPED_TRACE(owner + " " + characterId);
+    const Reply listed = call("202", Json::object(), token(owner));
+    ASSERT_TRUE(listed.ok) << listed.errorCode();
+    std::string figure = "(not listed)";
+    for (const Json& character : listed.entity)
+      if (GameCommon::fieldText(character, "id") == characterId) figure = GameCommon::fieldText(character, "value1");
+    EXPECT_FALSE(figure.empty());
+    EXPECT_EQ(member["teamUser"].value("memberInfo", "(none)"), figure);
+  }
 }
 
 TEST_F(TeamRequestsTest, ALeavingMemberLeavesTheGroupAndTheOthersHearOfIt) {
@@ -259,6 +279,58 @@ TEST_F(TeamRequestsTest, ApplicationsAreListedRefusedWithdrawnAndAgreedTo) {
   EXPECT_EQ(call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(applicant)).entity["teamUsershipType"], "1");
   // The members hear of the join, the captain who agreed to it too.
   for (const char* member : {"10001", "10002"}) EXPECT_EQ(news(member, "teamMemberChange").size(), 1u) << member;
+}
+
+// A team whose captain takes joiners in himself: the join is an application he is told of, the
+// joiner is told it went to him, and the captain's agreement reaches the joiner.
+TEST_F(TeamRequestsTest, AJoinOfATeamThatAsksItsCaptainIsAnApplicationHeAnswers) {
+  ASSERT_TRUE(servers_->teams().askApproval("2", room_));
+  EXPECT_FALSE(servers_->teams().askApproval("2", "nope"));
+  const auto made = servers_->accounts().create("13800000095", "86", "密码123", Json{{"nickname", "己"}});
+  ASSERT_TRUE(made);
+  const std::string joiner = made->userId;
+  const Json join{{"roomId", room_}, {"characterId", "c95"}, {"gameid", "2"}};
+
+  const Reply asked = call("267", join, token(joiner));
+  EXPECT_FALSE(asked.ok) << "taken in at once";
+  EXPECT_EQ(asked.errorCode(), "1000124");
+  EXPECT_EQ(asked.error.value("failMessage", ""), "申请已发送，请等待队长同意");
+  const std::string groupId = team("10001")["groupId"];
+  EXPECT_EQ(servers_->groups().members(groupId), (std::vector<std::string>{"10001", "10002"}));
+  const Json asJoiner = call("266", Json{{"roomId", room_}, {"gameid", "2"}}, token(joiner)).entity;
+  EXPECT_EQ(asJoiner["teamUsershipType"], "4");
+  ASSERT_EQ(team("10001")["requestList"].size(), 1u);
+  const auto told = news("10001", "requestJoinTeam");
+  ASSERT_EQ(told.size(), 1u) << "the captain is not told of the application";
+  EXPECT_EQ(base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json())["userid"], joiner);
+  EXPECT_EQ(call("267", join, token(joiner)).errorCode(), "1") << "an application waits already";
+  EXPECT_EQ(news("10001", "requestJoinTeam").size(), 1u);
+
+  ASSERT_TRUE(call("288", Json{{"gameid", "2"}, {"userid", joiner}, {"roomId", room_}}, token("10001")).ok);
+  EXPECT_EQ(servers_->groups().members(groupId), (std::vector<std::string>{"10001", "10002", joiner}));
+  const auto answer = news(joiner, "teamMemberChange");
+  ASSERT_EQ(answer.size(), 1u) << "the joiner hears nothing of the agreement";
+  const Json payload = base::parseJson(answer[0].text(serving::msg::kPayload)).value_or(Json());
+  EXPECT_EQ(payload["type"], "teamAddType");
+  EXPECT_EQ(payload["teamUser"]["userid"], joiner);
+}
+
+// The new member's card is a text of the room's after what was said in it: its id carries the
+// room's next serial number, as the members' own texts do (the program places a group text by it).
+TEST_F(TeamRequestsTest, TheNewMembersCardFollowsWhatWasSaidInTheRoom) {
+  const std::string groupId = team("10001")["groupId"];
+  ASSERT_TRUE(servers_->chat().keepGroupLine("10002", groupId, "来了"));
+  const auto made = servers_->accounts().create("13800000094", "86", "密码123", Json{{"nickname", "庚"}});
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(servers_->teams().apply("2", room_, made->userId, "c94"));
+  ASSERT_TRUE(call("288", Json{{"gameid", "2"}, {"userid", made->userId}, {"roomId", room_}}, token("10001")).ok);
+  std::vector<serving::WireTexts> cards;
+  for (const auto& text : news("10001", "groupchat"))
+    if (GameCommon::fieldText(base::parseJson(text.text(serving::msg::kPayload)).value_or(Json()), "type") == "passRequest")
+      cards.push_back(text);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].text(serving::msg::kMsgId), "group_" + groupId + "_2");
+  EXPECT_EQ(cards[0].text(serving::msg::kSerialNum), "2");
 }
 
 TEST_F(TeamRequestsTest, AFullTeamRefusesAJoinAndLabelsComeByGameAndType) {

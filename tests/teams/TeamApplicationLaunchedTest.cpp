@@ -2,14 +2,19 @@
 // stand-ins: 夜雨 has applied with 夜雨法师 to 晨风's game-1 team. 晨风 finds it under "等待处理"
 // on his team's page and takes 夜雨 in with "同意"; 夜雨 finds the team's page offering "撤回" and,
 // once withdrawn, the join bar asks him to apply again. The captain's team chat counts the
-// application in its top bar.
+// application in its top bar. 远方来客's team asks its captain: a join of it is an application,
+// which the captain's open team chat counts as it comes and his 同意 answers.
 
+#include <map>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "base/Json.h"
 #include "chat/screen/KKChatController.h"
+#include "chat/transport/ChatWireMessages.h"
 #include "serving/AccountBook.h"
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
@@ -271,6 +276,145 @@ TEST(TeamApplicationLaunchedTest, TheApplicantsStalePageOffersToApplyAgainWhenHi
       << "no join bar: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
   EXPECT_EQ(page->button()->titleForState(ui::ControlState::Normal).value_or(""), "再次申请");
   EXPECT_FALSE(LaunchedApp::isVisible(*page->m_getOutBtn()));
+}
+
+// The game-2 team chat 夜雨 is in is no empty room: what his captain 青柠 said in it before stands
+// there.
+TEST(TeamApplicationLaunchedTest, ATeamChatHoldsWhatATeammateSaidInIt) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  // His game-2 character's first tab lists that game's teams; his own opens its chat.
+  app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(0));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("黄金局求稳，晚上九点开"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("黄金局求稳，晚上九点开"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "his team opened no chat";
+  ASSERT_TRUE(chat->isTeam);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("九点准时开，到点我拉你们进房间"); }))
+      << "the team chat lacks 青柠's words: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// 晨风's team page: each member's row shows the figure the member's own list of characters shows
+// for the character he joined with, not one tier for everyone.
+TEST(TeamApplicationLaunchedTest, EachMembersRowShowsTheFigureOfHisOwnCharacter) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "晨风剑客");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.tapText(kTeam));
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() >= 2; }));
+  // The figure of each member's character, as the member's own list answers it.
+  std::map<std::string, std::string> figures;
+  for (const auto& member : page->memberList()) {
+    const std::string owner = GameCommon::fieldText(member, "userid");
+    const std::string characterId = GameCommon::fieldText(member.value("teamUser", base::Json()), "characterId");
+    const auto listed = test::callAppServer(app.servers().app().baseUrl(), "202", base::Json::object(),
+                                            app.servers().accounts().issueToken(owner));
+    ASSERT_TRUE(listed.ok) << listed.error.dump();
+    for (const auto& character : listed.entity)
+      if (GameCommon::fieldText(character, "id") == characterId)
+        figures[characterId] = GameCommon::fieldText(character, "value1");
+    ASSERT_FALSE(figures[characterId].empty()) << owner << " lists no figure for " << characterId;
+  }
+  std::set<std::string> distinct;
+  for (const auto& [id, figure] : figures) distinct.insert(figure);
+  ASSERT_GT(distinct.size(), 1u) << "the demo members' characters should differ for this test to tell";
+  size_t rows = 0;
+  for (const auto& cell : page->m_myTableView()->visibleCells()) {
+    auto* row = dynamic_cast<TeamInfoUserCell*>(cell.get());
+    if (row == nullptr || row->indexPath().section != 0) continue;
+    const auto& member = page->memberList().at(static_cast<size_t>(row->indexPath().row));
+    const std::string characterId = GameCommon::fieldText(member.value("teamUser", base::Json()), "characterId");
+    EXPECT_EQ(row->memberInfoLabel()->text(), figures[characterId]) << characterId;
+    ++rows;
+  }
+  EXPECT_EQ(rows, page->memberList().size());
+}
+
+// 远方来客's game-1 team takes no one in without him: a join is an application he answers.
+constexpr const char* kAskingTeam = "今晚冲分，缺一个稳定的坦克";
+constexpr const char* kAskingCaptainId = "100007";
+
+test::DemoUser askingCaptain() { return {"13800000007", kAskingCaptainId, "远方来客", ""}; }
+
+// 夜雨 asks to join 远方来客's team: he is told the application went to the captain and stays
+// outside; when the captain agrees, the page he still looks at takes him in.
+TEST(TeamApplicationLaunchedTest, AJoinOfATeamWhoseCaptainAnswersGoesToHimAndHisYesReachesTheJoiner) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "夜雨法师");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kAskingTeam); }));
+  ASSERT_TRUE(app.tapText(kAskingTeam));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the team list opened no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::isVisible(*page->button()); }))
+      << "no join bar: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  const size_t members = page->memberList().size();
+
+  ASSERT_TRUE(app.tap(*page->button()));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::alert() != nullptr; }))
+      << "no word of the application; in front: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(LaunchedApp::alert()->message(), "申请已发送，请等待队长同意");
+  EXPECT_EQ(app.frontmostAs<KKChatController>(), nullptr) << "he was taken into the team's chat";
+  ASSERT_TRUE(app.tapText("取消"));
+  EXPECT_EQ(page->memberList().size(), members);
+
+  const auto agreed = test::callAppServer(
+      app.servers().app().baseUrl(), "288",
+      {{"gameid", "1"}, {"userid", test::demoUserB().userId}, {"roomId", page->itemId()}},
+      app.servers().accounts().issueToken(kAskingCaptainId));
+  ASSERT_TRUE(agreed.ok) << agreed.error.dump();
+  EXPECT_TRUE(app.waitUntil([&] { return page->memberList().size() == members + 1; }))
+      << "the captain's yes never reached him: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(page->m_getOutBtn()->titleForState(ui::ControlState::Normal).value_or(""), "退出");
+}
+
+// The captain has his team's chat open when 晨风 asks to join: the chat counts the application at
+// once, its bar leads to it, and his 同意 takes 晨风 in, whose program is told.
+TEST(TeamApplicationLaunchedTest, TheCaptainsOpenTeamChatCountsAnApplicationAsItComesAndHisYesIsHeard) {
+  LaunchedApp::Options options;
+  options.user = askingCaptain();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  openTeamsOfGameOne(app, "远方游侠");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kAskingTeam); }));
+  ASSERT_TRUE(app.tapText(kAskingTeam));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "his own team opened no chat";
+  EXPECT_FALSE(LaunchedApp::showsText("1条申请"));
+
+  const auto asked = app.other().call("267", {{"roomId", chat->roomId}, {"characterId", "c1001"}, {"gameid", "1"}});
+  EXPECT_EQ(asked.errorCode(), "1000124") << (asked.ok ? "晨风 was taken in at once" : asked.error.dump());
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("1条申请"); }))
+      << "the open chat counts no application: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("1条申请"));
+  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ASSERT_NE(page, nullptr) << "the bar opened no team page";
+  ASSERT_TRUE(app.waitUntil([&] { return applicationRow(*page) != nullptr; }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(LaunchedApp::showsText("艾欧尼亚  晨风剑客"));
+  const size_t members = page->memberList().size();
+
+  ASSERT_TRUE(app.tap(*applicationRow(*page)->editButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() == members + 1; }))
+      << "the applicant never became a member";
+  const auto heard = app.other().receive([](const ChatMsg& message) {
+    return message.msgType == "teamMemberChange" &&
+           GameCommon::fieldText(base::parseJson(message.payload.value_or("")).value_or(base::Json()), "type") ==
+               "teamAddType";
+  });
+  EXPECT_TRUE(heard) << "晨风's program is not told he was taken in";
 }
 
 }  // namespace
