@@ -21,7 +21,6 @@ class Queue;
 namespace db {
 class Context;
 }
-class IncomingLookups;
 class ConversationRow;
 struct IncomingChatMessage;
 
@@ -147,10 +146,8 @@ class DataStoreManager {
   // arrival order. On the main thread or a thread without a queue the message commits alone
   // before the call returns.
   static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
-  // The save itself, inside the running save's context (with the look-ups it shares with the
-  // other messages of that save): false for a repeat, which writes nothing.
-  static bool saveNewNormalChatMsgs(const IncomingChatMessage& message, db::Context& context,
-                                    IncomingLookups& lookups);
+  // The save itself, inside the running save's context: false for a repeat, which writes nothing.
+  static bool saveNewNormalChatMsgs(const IncomingChatMessage& message, db::Context& context);
   static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
   // Runs `then` on the calling thread once the received messages it has stored so far are on
@@ -166,7 +163,7 @@ class DataStoreManager {
   // queue is set (or it is the calling one).
   static void behindStoredMessages(std::function<void()> then);
   static bool saveGroupChatMsgs(const IncomingChatMessage& message, db::Context& context,
-                                IncomingLookups& lookups, bool needSaveThumbMessage);
+                                bool needSaveThumbMessage);
   static void saveDSGroupMsg(const base::Json& message, Completion completion);
   static void saveGroupHistoryMessage(const base::Json& message);
   static void changeAudioTypeWithMsgId(const std::string& msgId, const std::string& table,

@@ -1,0 +1,28 @@
+#pragma once
+// A received chat message's own rows: its message record and its conversation row, read and
+// written through prepared statements of their own inside the save that commits them, beside the
+// record layer, which keeps every other entity. The rows are the record layer's: every column it
+// writes (the folded copies of case-blind attributes too), so that its reads find them the same.
+
+#include "base/Json.h"
+
+namespace db {
+class Context;
+}
+
+struct IncomingChatMessage;
+
+class ReceivedMessageWriter {
+ public:
+  // Stores a one-to-one message: its conversation row (found by sender and kind, ignoring case,
+  // the first made when there are several), the greetings row of the main list for a greeting
+  // from a stranger, and the message record. False, with nothing written, when a message of the
+  // same id (ignoring case) is stored already, or when a write failed (the save then fails).
+  static bool saveOneToOne(db::Context& context, const IncomingChatMessage& message);
+
+  // Stores a group message: the group's conversation row when `withRow` (found by group, kind
+  // and list, ignoring case), with `nickname` (the sender's, or null) on it, and the message
+  // record. False as for saveOneToOne.
+  static bool saveGroup(db::Context& context, const IncomingChatMessage& message, bool withRow,
+                        const base::Json& nickname);
+};
