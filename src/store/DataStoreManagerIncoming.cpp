@@ -41,8 +41,8 @@ bool saveIncoming(const store::Block& block) {
   return saved || error.empty();
 }
 
-// What a received message writes.
-using IncomingBlock = std::function<void(db::Context&)>;
+// What a received message writes, through the writer of its save.
+using IncomingBlock = std::function<void(ReceivedMessageWriter&)>;
 
 // One received message waiting for its commit: what it writes, and what follows once it is on
 // the disk (its receipt). Without a block it only holds something that must not overtake the
@@ -59,9 +59,11 @@ bool saveDurably(db::Store& database, const std::vector<PendingMessage>& message
   std::string error;
   const bool saved = database.saveDurablyInFreshContextAndWait(
       [&messages](db::Context& context) {
+        ReceivedMessageWriter writer(context);
         for (const auto& message : messages) {
-          if (message.block) message.block(context);
+          if (message.block) message.block(writer);
         }
+        writer.finish();
       },
       &error);
   return saved || error.empty();
@@ -206,8 +208,8 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
   auto incoming =
       std::make_shared<const IncomingChatMessage>(IncomingChatMessage::readOneToOne(message));
   IncomingGroup::add(
-      [incoming, repeat](db::Context& context) {
-        *repeat = !saveNewNormalChatMsgs(*incoming, context);
+      [incoming, repeat](ReceivedMessageWriter& writer) {
+        *repeat = !saveNewNormalChatMsgs(*incoming, writer);
       },
       saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
         saveSuccess(kept, *repeat);
@@ -259,8 +261,8 @@ void DataStoreManager::behindStoredMessages(std::function<void()> then) {
 }
 
 bool DataStoreManager::saveNewNormalChatMsgs(const IncomingChatMessage& message,
-                                             db::Context& context) {
-  return ReceivedMessageWriter::saveOneToOne(context, message);
+                                             ReceivedMessageWriter& writer) {
+  return writer.saveOneToOne(message);
 }
 
 // ---- Group messages ----
@@ -271,8 +273,8 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
   auto repeat = std::make_shared<bool>(false);
   auto incoming = std::make_shared<const IncomingChatMessage>(IncomingChatMessage::read(message));
   IncomingGroup::add(
-      [incoming, needSaveThumbMessage, repeat](db::Context& context) {
-        *repeat = !saveGroupChatMsgs(*incoming, context, needSaveThumbMessage);
+      [incoming, needSaveThumbMessage, repeat](ReceivedMessageWriter& writer) {
+        *repeat = !saveGroupChatMsgs(*incoming, writer, needSaveThumbMessage);
       },
       saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
         saveSuccess(kept, *repeat);
@@ -280,8 +282,8 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
                   : nullptr);
 }
 
-bool DataStoreManager::saveGroupChatMsgs(const IncomingChatMessage& message, db::Context& context,
-                                         bool needSaveThumbMessage) {
+bool DataStoreManager::saveGroupChatMsgs(const IncomingChatMessage& message,
+                                         ReceivedMessageWriter& writer, bool needSaveThumbMessage) {
   // The user cache answers from memory or the stored user; an unknown sender has no nickname yet.
   base::Json nickname = nullptr;
   if (message.deliveredSender.is_string()) {
@@ -290,7 +292,7 @@ bool DataStoreManager::saveGroupChatMsgs(const IncomingChatMessage& message, db:
       nickname = user["nickname"];
     }
   }
-  return ReceivedMessageWriter::saveGroup(context, message, needSaveThumbMessage, nickname);
+  return writer.saveGroup(message, needSaveThumbMessage, nickname);
 }
 
 void DataStoreManager::saveDSGroupMsg(const base::Json& message, Completion completion) {
