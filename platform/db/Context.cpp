@@ -415,6 +415,26 @@ bool Context::flush(Connection& connection, std::string* error) {
   return true;
 }
 
+bool Context::withSaveConnection(const ConnectionUse& use) {
+  if (depth_ == 0) {
+    report("write", "outside a save");
+    return false;
+  }
+  bool ok = false;
+  const bool ran = withConnection("write", [&](Connection& connection) {
+    std::string error;
+    ok = use(connection, error);
+    if (ok) {
+      ++writes_;
+      return;
+    }
+    if (error.empty()) error = connection.lastError();
+    report("write", error);
+    if (saveError_.empty()) saveError_ = error;
+  });
+  return ran && ok;
+}
+
 bool Context::save(const std::function<void(Context&)>& block, std::string* error,
                    bool synced) {
   std::string failure;

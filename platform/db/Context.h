@@ -54,6 +54,15 @@ class Context {
   // Whether the next save has something to write.
   bool hasChanges() const { return !pending_.empty() || !written_.empty(); }
 
+  // Runs `use` on this thread's connection inside the open save block, once the block's changes
+  // so far are written: for a path that keeps rows of its own through prepared statements of its
+  // own, committed with the save. `use` notes each entity whose rows it changes
+  // (Connection::noteChanged) and returns false, with the reason, to fail the save. Records this
+  // context holds of rows that `use` changes are not refreshed. False, with nothing run, outside
+  // a save block or when the store is closed.
+  using ConnectionUse = std::function<bool(Connection& connection, std::string& error)>;
+  bool withSaveConnection(const ConnectionUse& use);
+
  private:
   friend class Store;
   friend class Record;

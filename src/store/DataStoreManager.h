@@ -21,9 +21,9 @@ class Queue;
 namespace db {
 class Context;
 }
-class IncomingLookups;
 class ConversationRow;
 struct IncomingChatMessage;
+class ReceivedMessageWriter;
 
 // The friend-circle count record of a user.
 struct DSCircleCount {
@@ -147,10 +147,10 @@ class DataStoreManager {
   // arrival order. On the main thread or a thread without a queue the message commits alone
   // before the call returns.
   static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
-  // The save itself, inside the running save's context (with the look-ups it shares with the
-  // other messages of that save): false for a repeat, which writes nothing.
-  static bool saveNewNormalChatMsgs(const IncomingChatMessage& message, db::Context& context,
-                                    IncomingLookups& lookups);
+  // The save itself, through the writer of the running save (whose rows the other messages of
+  // that save share): false for a repeat, which writes nothing.
+  static bool saveNewNormalChatMsgs(const IncomingChatMessage& message,
+                                    ReceivedMessageWriter& writer);
   static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
   // Runs `then` on the calling thread once the received messages it has stored so far are on
@@ -165,8 +165,8 @@ class DataStoreManager {
   // messages whose notifications were posted before. At once on the calling thread when no such
   // queue is set (or it is the calling one).
   static void behindStoredMessages(std::function<void()> then);
-  static bool saveGroupChatMsgs(const IncomingChatMessage& message, db::Context& context,
-                                IncomingLookups& lookups, bool needSaveThumbMessage);
+  static bool saveGroupChatMsgs(const IncomingChatMessage& message, ReceivedMessageWriter& writer,
+                                bool needSaveThumbMessage);
   static void saveDSGroupMsg(const base::Json& message, Completion completion);
   static void saveGroupHistoryMessage(const base::Json& message);
   static void changeAudioTypeWithMsgId(const std::string& msgId, const std::string& table,

@@ -16,16 +16,13 @@
 #include "db/Store.h"
 #include "store/DataStoreManager.h"
 #include "store/IncomingChatMessage.h"
-#include "store/IncomingLookups.h"
+#include "store/ReceivedMessageWriter.h"
 #include "store/StoreSupport.h"
 #include "store/UserDirectory.h"
 
 namespace {
 
 constexpr const char* kBubble = "DSGroupBubbleImg";
-
-// The fixed sender of the row that gathers greetings from strangers in the main list.
-constexpr const char* kGreetingsRowSender = "1234567tqxxxxxxxx";
 
 // A message that was stored before, found by its id ignoring case. A message without an id is
 // never taken for a repeat: such messages have nothing to tell them apart, and dropping every one
@@ -44,20 +41,15 @@ bool saveIncoming(const store::Block& block) {
   return saved || error.empty();
 }
 
-// What a received message writes, with the look-ups its save shares with the others.
-using IncomingBlock = std::function<void(db::Context&, IncomingLookups&)>;
+// What a received message writes, through the writer of its save.
+using IncomingBlock = std::function<void(ReceivedMessageWriter&)>;
 
-// One received message waiting for its commit: what it writes, the id it is looked for by
-// (entity and id; see IncomingLookups::expect), and what follows once it is on the disk (its
-// receipt). Without a block it only holds something that must not overtake the messages before
-// it.
+// One received message waiting for its commit: what it writes, and what follows once it is on
+// the disk (its receipt). Without a block it only holds something that must not overtake the
+// messages before it.
 struct PendingMessage {
   IncomingBlock block;
-  const char* entity = nullptr;
-  std::string msgId;
   std::function<void()> stored;
-  // The conversation row it looks up, if any (see IncomingLookups::expectRow).
-  std::vector<IncomingLookups::KeyPart> row;
 };
 
 // Saves the messages in one transaction of a fresh context whose commit is synced to the disk
@@ -67,17 +59,11 @@ bool saveDurably(db::Store& database, const std::vector<PendingMessage>& message
   std::string error;
   const bool saved = database.saveDurablyInFreshContextAndWait(
       [&messages](db::Context& context) {
-        IncomingLookups lookups;
-        // The rows of a group are read together; a message alone looks its own up.
-        const bool together = messages.size() > 1;
+        ReceivedMessageWriter writer(context);
         for (const auto& message : messages) {
-          if (message.block && message.entity) lookups.expect(message.entity, message.msgId);
-          if (together && message.block && !message.row.empty())
-            lookups.expectRow(store::kThumbMsgs, message.row);
+          if (message.block) message.block(writer);
         }
-        for (const auto& message : messages) {
-          if (message.block) message.block(context, lookups);
-        }
+        writer.finish();
       },
       &error);
   return saved || error.empty();
@@ -103,21 +89,19 @@ class IncomingGroup {
       then();
       return;
     }
-    group.messages_.push_back({nullptr, nullptr, {}, std::move(then), {}});
+    group.messages_.push_back({nullptr, std::move(then)});
   }
 
   // Commits the messages that wait in the calling thread's group now, with their follow-ups.
   static void flush() { ofThisThread().commitNow(); }
 
-  static void add(IncomingBlock block, const char* entity, std::string msgId,
-                  std::function<void()> stored, std::vector<IncomingLookups::KeyPart> row = {}) {
+  static void add(IncomingBlock block, std::function<void()> stored) {
     auto database = store::current();
     if (!database) {
       base::log::line("incoming message not stored: no database is open");
       return;
     }
-    PendingMessage message{std::move(block), entity, std::move(msgId), std::move(stored),
-                           std::move(row)};
+    PendingMessage message{std::move(block), std::move(stored)};
     // A thread without a loop of its own is never asked for its queue: that would make it the
     // main thread if nothing had asked for the main loop yet.
     base::RunLoop* loop = base::RunLoop::current();
@@ -224,15 +208,13 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
   auto incoming =
       std::make_shared<const IncomingChatMessage>(IncomingChatMessage::readOneToOne(message));
   IncomingGroup::add(
-      [incoming, repeat](db::Context& context, IncomingLookups& lookups) {
-        *repeat = !saveNewNormalChatMsgs(*incoming, context, lookups);
+      [incoming, repeat](ReceivedMessageWriter& writer) {
+        *repeat = !saveNewNormalChatMsgs(*incoming, writer);
       },
-      store::kCommonMsgs, incoming->msgId,
       saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
         saveSuccess(kept, *repeat);
       })
-                  : nullptr,
-      {{"sender", incoming->sender}, {"msgType", incoming->msgType}});
+                  : nullptr);
 }
 
 void DataStoreManager::afterStoredMessages(std::function<void()> then) {
@@ -279,65 +261,8 @@ void DataStoreManager::behindStoredMessages(std::function<void()> then) {
 }
 
 bool DataStoreManager::saveNewNormalChatMsgs(const IncomingChatMessage& message,
-                                             db::Context& context, IncomingLookups& lookups) {
-  const std::string& sender = message.sender;
-  const std::string& sayHiType = message.sayHiType;
-  const std::string& msgId = message.msgId;
-  // A repeated delivery changes nothing, not even the unread count.
-  if (lookups.alreadyStored(context, store::kCommonMsgs, msgId)) return false;
-
-  const std::string& msgType = message.msgType;
-  const std::string& content = message.msg;
-  const std::string& payload = message.payload;
-  const double sendTime = message.sendTime;
-  const std::string now = store::receiveTimeNow();
-
-  auto row =
-      lookups.findOrCreate(context, store::kThumbMsgs, {{"sender", sender}, {"msgType", msgType}});
-  lookups.setKey(*row, "sender", sender);
-  row->set("senderNickname", "");
-  row->set("msgContent", content);
-  row->set("sendTime", sendTime);
-  row->set("senderType", "commonUser");
-  store::addUnread(*row);
-  lookups.setKey(*row, "msgType", msgType);
-  row->set("messageuuid", msgId);
-  row->set("status", "1");
-  lookups.setKey(*row, "sayHiType", sayHiType);
-  row->set("senderimg", "");
-  row->set("receiveTime", now);
-  row->set("payLoad", payload);
-
-  // A greeting from a stranger also raises the greetings row of the main list.
-  if (sayHiType == "2") {
-    auto greetings =
-        lookups.findOrCreate(context, store::kThumbMsgs, {{"sender", kGreetingsRowSender}});
-    greetings->set("msgContent", content);
-    lookups.setKey(*greetings, "sender", kGreetingsRowSender);
-    greetings->set("senderNickname", "");
-    greetings->set("senderType", "commonUser");
-    store::addUnread(*greetings);
-    lookups.setKey(*greetings, "msgType", "sayHi");
-    greetings->set("messageuuid", "tq123");
-    greetings->set("status", "1");
-    lookups.setKey(*greetings, "sayHiType", "1");
-    greetings->set("sendTime", sendTime);
-    greetings->set("receiveTime", now);
-    greetings->set("payLoad", payload);
-  }
-
-  auto record = context.create(store::kCommonMsgs);
-  if (!message.deliveredSender.is_null()) record->set("sender", message.deliveredSender);
-  record->set("msgContent", content);
-  record->set("senTime", sendTime);
-  record->set("msgType", msgType);
-  record->set("payload", payload);
-  record->set("messageuuid", msgId);
-  record->set("status", "1");
-  record->set("audioType", "1");
-  record->set("receiveTime", store::messageReceiveTime());
-  lookups.noteStored(store::kCommonMsgs, msgId);
-  return true;
+                                             ReceivedMessageWriter& writer) {
+  return writer.saveOneToOne(message);
 }
 
 // ---- Group messages ----
@@ -348,60 +273,26 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
   auto repeat = std::make_shared<bool>(false);
   auto incoming = std::make_shared<const IncomingChatMessage>(IncomingChatMessage::read(message));
   IncomingGroup::add(
-      [incoming, needSaveThumbMessage, repeat](db::Context& context, IncomingLookups& lookups) {
-        *repeat = !saveGroupChatMsgs(*incoming, context, lookups, needSaveThumbMessage);
+      [incoming, needSaveThumbMessage, repeat](ReceivedMessageWriter& writer) {
+        *repeat = !saveGroupChatMsgs(*incoming, writer, needSaveThumbMessage);
       },
-      store::kGroupMsgs, incoming->msgId,
       saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
         saveSuccess(kept, *repeat);
       })
-                  : nullptr,
-      needSaveThumbMessage ? std::vector<IncomingLookups::KeyPart>{{"groupId", incoming->groupId},
-                                                                   {"msgType", incoming->msgType},
-                                                                   {"sayHiType", "1"}}
-                           : std::vector<IncomingLookups::KeyPart>{});
+                  : nullptr);
 }
 
-bool DataStoreManager::saveGroupChatMsgs(const IncomingChatMessage& message, db::Context& context,
-                                         IncomingLookups& lookups, bool needSaveThumbMessage) {
-  const base::Json& sender = message.deliveredSender;
+bool DataStoreManager::saveGroupChatMsgs(const IncomingChatMessage& message,
+                                         ReceivedMessageWriter& writer, bool needSaveThumbMessage) {
   // The user cache answers from memory or the stored user; an unknown sender has no nickname yet.
   base::Json nickname = nullptr;
-  if (sender.is_string()) {
-    const base::Json user = UserDirectory::user(sender.get<std::string>());
+  if (message.deliveredSender.is_string()) {
+    const base::Json user = UserDirectory::user(message.deliveredSender.get<std::string>());
     if (user.is_object() && user.contains("nickname") && !user["nickname"].is_null()) {
       nickname = user["nickname"];
     }
   }
-
-  const std::string& msgId = message.msgId;
-  if (lookups.alreadyStored(context, store::kGroupMsgs, msgId)) return false;
-
-  if (needSaveThumbMessage) {
-    const std::string& groupId = message.groupId;
-    const std::string& msgType = message.msgType;
-    auto row = lookups.findOrCreate(context, store::kThumbMsgs,
-                                    {{"groupId", groupId}, {"msgType", msgType}, {"sayHiType", "1"}});
-    // Unset fields are written too (null clears), so the row never keeps the previous sender's.
-    lookups.setKey(*row, "sender", sender);
-    row->set("senderNickname", nickname);
-    row->set("msgContent", message.msg);
-    lookups.setKey(*row, "groupId", groupId);
-    row->set("sendTime", message.sendTime);
-    row->set("senderType", "groupmsg");
-    store::addUnread(*row);
-    lookups.setKey(*row, "msgType", msgType);
-    row->set("messageuuid", msgId);
-    row->set("status", "1");
-    lookups.setKey(*row, "sayHiType", "1");
-    row->set("payLoad", message.payload);
-    row->set("receiveTime", store::receiveTimeNow());
-    row->set("serialnumber", message.serialText);
-  }
-
-  createGroupRecord(context, message, message.serialNumber);
-  lookups.noteStored(store::kGroupMsgs, msgId);
-  return true;
+  return writer.saveGroup(message, needSaveThumbMessage, nickname);
 }
 
 void DataStoreManager::saveDSGroupMsg(const base::Json& message, Completion completion) {

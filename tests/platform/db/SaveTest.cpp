@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "support/JournalWatch.h"
@@ -305,6 +307,55 @@ TEST_F(SaveTest, AnEntitysCommitCountMovesOnlyWhenItsChangesBecomeVisible) {
   EXPECT_EQ(store_->commitsChanging("Msg"), 2u);
   EXPECT_EQ(context().count("Msg"), 0);
   EXPECT_EQ(store_->commitsChanging("NoSuchEntity"), 0u);
+}
+
+// A path that writes rows through statements of its own does so inside the save: after the save's
+// own changes, committed or rolled back with them, counted for the entities it notes.
+TEST_F(SaveTest, StatementsOfTheirOwnRunInsideTheSaveAndCommitOrFailWithIt) {
+  const auto insert = [](db::Connection& connection, std::string& error) {
+    db::Statement statement =
+        connection.prepare("INSERT INTO \"Msg\" (\"body\") VALUES ('typed')", &error);
+    if (!statement || !statement.run()) return false;
+    connection.noteChanged("Msg");
+    return true;
+  };
+  // Outside a save: nothing runs.
+  bool ran = false;
+  EXPECT_FALSE(context().withSaveConnection([&ran](db::Connection&, std::string&) {
+    ran = true;
+    return true;
+  }));
+  EXPECT_FALSE(ran);
+
+  // Inside one: it sees the save's changes so far, and commits with them.
+  EXPECT_TRUE(store_->saveDurablyInFreshContextAndWait([&](db::Context& context) {
+    createMessage(context, "record");
+    EXPECT_TRUE(context.withSaveConnection([&](db::Connection& connection, std::string& error) {
+      db::Statement count = connection.prepare("SELECT count(*) FROM \"Msg\"", &error);
+      EXPECT_TRUE(count && count.step() == db::Statement::Step::Row);
+      EXPECT_EQ(count.columnInteger(0), 1);
+      return insert(connection, error);
+    }));
+  }));
+  EXPECT_EQ(store_->commitsChanging("Msg"), 1u);
+  EXPECT_EQ(context().count("Msg", Predicate::equals("body", "typed")), 1);
+  EXPECT_EQ(context().count("Msg"), 2);
+
+  // One that fails fails the save: its writes and the record layer's roll back together.
+  std::string error;
+  EXPECT_FALSE(store_->saveInFreshContextAndWait(
+      [&](db::Context& context) {
+        createMessage(context, "lost record");
+        EXPECT_FALSE(context.withSaveConnection([&](db::Connection& connection, std::string& why) {
+          insert(connection, why);
+          why = "refused";
+          return false;
+        }));
+      },
+      &error));
+  EXPECT_EQ(error, "refused");
+  EXPECT_EQ(store_->commitsChanging("Msg"), 1u);
+  EXPECT_EQ(context().count("Msg"), 2);
 }
 
 TEST_F(SaveTest, AFreshContextKeepsApartFromTheThreadContext) {
