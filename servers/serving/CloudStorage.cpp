@@ -179,6 +179,7 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port, size_t maxConnect
 CloudStorage::~CloudStorage() { server_.reset(); }
 
 uint16_t CloudStorage::port() const { return server_->port(); }
+void CloudStorage::setReachable(bool reachable) { server_->setRefusing(!reachable); }
 std::string CloudStorage::uploadHost() const { return server_->baseUrl(); }
 std::string CloudStorage::downloadUrl() const { return server_->baseUrl() + "/"; }
 

@@ -98,6 +98,9 @@ class CloudStorage {
   void setMaxBytesPerUser(int64_t bytes) { maxBytesPerUser_ = bytes; }
   void setAnonymousBounds(int64_t tokensPerHour, int64_t bytesPerHour);
   void setPictureTime(std::chrono::milliseconds time) { pictureTime_ = time; }
+  // For tests of a program cut off from the network: while false, every connection is closed
+  // before its request is read.
+  void setReachable(bool reachable);
   // Pictures resized so far (a size served again from the kept ones is not counted).
   int64_t picturesMade() const { return picturesMade_; }
   // Whether the key may name a file of the storage.

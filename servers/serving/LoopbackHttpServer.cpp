@@ -545,6 +545,7 @@ class LoopbackHttpServer::Impl {
   int failedAccepts() const { return serving_.failedAccepts; }
   int closedByLimits() const { return serving_.closedByLimits; }
   size_t heldBodyBytes() const { return serving_.heldBodyBytes; }
+  void setRefusing(bool refusing) { refusing_ = refusing; }
 
  private:
   void acceptNext() {
@@ -560,7 +561,12 @@ class LoopbackHttpServer::Impl {
         });
         return;
       }
-      if (serving_.limits.maxConnections != 0 &&
+      if (refusing_) {
+        // Reset rather than a clean end, as a connection that never reached its host.
+        std::error_code ignored;
+        socket.set_option(asio::socket_base::linger(true, 0), ignored);
+        socket.close(ignored);
+      } else if (serving_.limits.maxConnections != 0 &&
           serving_.open.load() >= serving_.limits.maxConnections && !evictOldestIncomplete()) {
         ++serving_.closedByLimits;
         std::error_code ignored;
@@ -593,6 +599,7 @@ class LoopbackHttpServer::Impl {
   asio::ip::tcp::acceptor acceptor_{context_};
   asio::steady_timer acceptRetry_{context_};
   uint16_t port_ = 0;
+  std::atomic<bool> refusing_{false};
   std::unique_ptr<LanePool> handlerPool_;
   std::thread thread_;
 };
@@ -610,5 +617,6 @@ std::string LoopbackHttpServer::baseUrl() const {
 int LoopbackHttpServer::failedAccepts() const { return impl_->failedAccepts(); }
 int LoopbackHttpServer::closedByLimits() const { return impl_->closedByLimits(); }
 size_t LoopbackHttpServer::heldBodyBytes() const { return impl_->heldBodyBytes(); }
+void LoopbackHttpServer::setRefusing(bool refusing) { impl_->setRefusing(refusing); }
 
 }  // namespace serving

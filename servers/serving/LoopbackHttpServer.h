@@ -146,6 +146,9 @@ class LoopbackHttpServer {
   int closedByLimits() const;
   // What the bodies of requests not yet answered hold now (their allocations).
   size_t heldBodyBytes() const;
+  // For tests of a program cut off from the network: while true, every connection is closed as
+  // soon as it is accepted, before a byte is read, so that no request is answered.
+  void setRefusing(bool refusing);
 
  private:
   class Impl;

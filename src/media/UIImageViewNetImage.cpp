@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/AppDelegate.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "io/Reachability.h"
@@ -24,6 +25,9 @@ struct NetImageState {
   std::string imageDownloadSkipped;
   std::optional<std::string> imageURL;
   std::string imageDownload;
+  // The last load, when it ended without its picture because the host could not be reached:
+  // started again once the network is back while the view is in a window.
+  std::function<void(ui::ImageView&)> again;
 };
 
 std::map<const ui::ImageView*, NetImageState>& netImageStates() {
@@ -89,6 +93,8 @@ io::NetworkStatus UIImageViewNetImage::currentNetworkStatus() {
 
 namespace {
 
+void netImageWatchNetwork();
+
 void netImageRemoveIndicator(NetImageState& state) {
   if (!state.indicator) return;
   state.indicator->stopAnimating();
@@ -100,6 +106,7 @@ void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url
                    std::shared_ptr<ui::Image> placeholder, uint32_t options,
                    UIImageViewNetImage::Progress progress, UIImageViewNetImage::Completed completed) {
   NetImageState& state = netImageStateOf(view);
+  state.again = nullptr;
   const bool delayed = (options & UIImageViewNetImage::kDelayPlaceholder) != 0;
   if (!url || url->empty()) {
     // Nothing to load: the placeholder, and the empty-address error on the main queue.
@@ -126,7 +133,7 @@ void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url
   auto slot = std::make_shared<std::weak_ptr<MImageDownloader::Load>>();
   state.load = MImageDownloader::sharedDownloader().loadImage(
       *url, progress,
-      [weak, key, slot, placeholder, delayed, avoidSet, completed](const MImageDownloader::Result& result) {
+      [weak, key, slot, placeholder, delayed, avoidSet, options, progress, completed](const MImageDownloader::Result& result) {
         auto target = std::static_pointer_cast<ui::ImageView>(weak.lock());
         if (target) {
           NetImageState* state = netImageFind(*target);
@@ -138,6 +145,15 @@ void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url
           } else if (delayed) {
             target->setImage(placeholder);
           }
+          // A download that found no host (no answer, or the host out of reach) is asked again
+          // once the network is back; a refused address or a file that is no picture is not.
+          if (!result.image && result.errorCode && (*result.errorCode == 0 || *result.errorCode >= 500)) {
+            const std::string address = result.url;
+            state->again = [address, placeholder, options, progress, completed](ui::ImageView& view) {
+              netImageStart(view, address, placeholder, options, progress, completed);
+            };
+            netImageWatchNetwork();
+          }
           target->setNeedsLayout();
         } else {
           netImageStates().erase(key);
@@ -145,6 +161,35 @@ void netImageStart(ui::ImageView& view, const UIImageViewNetImage::ImageUrl& url
         if (completed) completed(result.image, result.errorCode, result.cacheType, result.url);
       });
   *slot = state.load;
+}
+
+// Once the network is back, the views in a window whose picture found no host ask again.
+void netImageRetryUnreached() {
+  if (UIImageViewNetImage::currentNetworkStatus() == io::NetworkStatus::NotReachable) return;
+  std::vector<std::shared_ptr<ui::ImageView>> views;
+  for (auto& [key, state] : netImageStates()) {
+    if (!state.again || state.load) continue;
+    auto view = std::static_pointer_cast<ui::ImageView>(state.view.lock());
+    if (view && view->window() != nullptr) views.push_back(view);
+  }
+  for (const auto& view : views) {
+    NetImageState* state = netImageFind(*view);
+    if (!state || !state->again) continue;
+    auto again = std::move(state->again);
+    state->again = nullptr;
+    again(*view);
+  }
+}
+
+void netImageWatchNetwork() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  // Owned, so that it outlives the clearing of the observers without an owner.
+  static const char owner = 0;
+  base::NotificationCenter::defaultCenter().addObserver(
+      &owner, io::Reachability::kReachabilityChangedNotification, nullptr,
+      [](const base::Notification&) { netImageRetryUnreached(); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // it: the character menu's "管理角色", then "添加角色". A new game of the list opens its
 // introduction page, which the stand-ins serve and whose bind button brings the form back; the
 // name field's clear button empties the name the form sends.
+// Game icons the chooser could not fetch while the network was gone come once it is back.
 
 #include <cmath>
 #include <functional>
@@ -15,10 +16,13 @@
 #include "characters/binding/AddCharacterViewController.h"
 #include "characters/views/MyCharacterCell.h"
 #include "characters/form/AddCharacterInputCell.h"
+#include "app/GameItemView.h"
 #include "io/HttpClient.h"
+#include "media/UIImageViewNetImage.h"
 #include "profile/page/NewUserInfoController.h"
 #include "serving/CloudStorage.h"
 #include "serving/StandInServers.h"
+#include "support/ViewsOfKind.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/VisibleViews.h"
 #include "ui/AlertView.h"
@@ -196,6 +200,45 @@ TEST(AddCharacterLaunchedTest, ACharacterAddedShowsItsPortraitOnHisPage) {
            std::abs(corner.blue - field.blue) < 0.05;
   })) << "the row shows no portrait of the character";
   EXPECT_EQ(line->realmLabel->text(), "艾欧尼亚 战力 870");
+}
+
+// The game chooser opened while the network is gone: its icons cannot be fetched and show their
+// placeholder; once the network is back each comes without the screen being opened again.
+TEST(AddCharacterLaunchedTest, GameIconsThatFailedOfflineComeWhenTheNetworkReturns) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  // Nothing the launch asked for is still on its way when the network goes.
+  ASSERT_TRUE(app.waitUntil([] { return io::HttpClient::transfersInFlight() == 0; }));
+  app.networkGoes();
+  AddCharacterViewController* screen = openAddScreen(app);
+  ASSERT_NE(screen, nullptr);
+  std::vector<GameItemView*> found;
+  test::collect(app.window(), found);
+  std::vector<GameItemView*> tiles;
+  for (auto* tile : found)
+    if (LaunchedApp::isVisible(*tile) && tile->icon && !UIImageViewNetImage::imageURL(*tile->icon).value_or("").empty())
+      tiles.push_back(tile);
+  ASSERT_FALSE(tiles.empty()) << "no game tile with an icon address";
+  const auto placeholder = ui::Image::named("clazz_0");
+  ASSERT_TRUE(app.waitUntil([&] {
+    for (auto* tile : tiles)
+      if (UIImageViewNetImage::isLoading(*tile->icon)) return false;
+    return true;
+  }));
+  for (auto* tile : tiles)
+    ASSERT_TRUE(tile->icon->image() == placeholder)
+        << tile->name->text() << ": its icon came with the network gone ("
+        << UIImageViewNetImage::imageURL(*tile->icon).value_or("") << ")";
+
+  app.networkReturns();
+  const auto iconsCame = [&] {
+    for (auto* tile : tiles)
+      if (!tile->icon->image() || tile->icon->image() == placeholder) return false;
+    return true;
+  };
+  EXPECT_TRUE(app.waitUntil(iconsCame));
+  for (auto* tile : tiles)
+    EXPECT_TRUE(tile->icon->image() != placeholder) << tile->name->text() << ": its icon was never asked for again";
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ void LaunchedApp::start() {
   if (!options_.networkAtLaunch) {
     io::Reachability::setSystemStatusForTesting(io::NetworkStatus::NotReachable);
     servers_->app().setReachable(false);
+    servers_->cloud().setReachable(false);
   }
   delegate_ = std::make_shared<AppDelegate>();
   ui::Application& application = ui::Application::shared();
@@ -234,14 +235,20 @@ ui::Window& LaunchedApp::window() { return *delegate_->window; }
 
 void LaunchedApp::networkReturns() {
   io::Reachability::setSystemStatusForTesting(std::nullopt);
-  if (servers_) servers_->app().setReachable(true);
+  if (servers_) {
+    servers_->app().setReachable(true);
+    servers_->cloud().setReachable(true);
+  }
   if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
   settle();
 }
 
 void LaunchedApp::networkGoes() {
   io::Reachability::setSystemStatusForTesting(io::NetworkStatus::NotReachable);
-  if (servers_) servers_->app().setReachable(false);
+  if (servers_) {
+    servers_->app().setReachable(false);
+    servers_->cloud().setReachable(false);
+  }
   if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::NotReachable);
   settle();
 }

@@ -212,7 +212,8 @@ class LaunchedApp {
   bool selectTab(int index);
   // The network comes (back): the program's reachability monitor reports it, then settles.
   void networkReturns();
-  // The network goes: the stand-ins can no longer be reached and the program's reachability
+  // The network goes: the stand-ins can no longer be reached (the application server answers
+  // "503" as a gateway would, the cloud's connections are cut before a request is read) and the program's reachability
   // monitor reports it, then settles.
   void networkGoes();
   // The window minimised and restored, as the desktop window reports it.
