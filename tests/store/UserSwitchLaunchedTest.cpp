@@ -22,9 +22,13 @@ using test::signOut;
 constexpr const char* kToChenFeng = "晨风，我是北辰，周末一起开黑吗？";
 constexpr const char* kToYeYu = "夜雨，我是北辰，周末一起开黑吗？";
 
+// The row may lie below the list's first screen (the demo team rooms' rows come first): the
+// list is turned down to its end while the row is looked for.
 bool listShows(LaunchedApp& app, const char* text) {
   return app.waitUntil([&] {
     app.wait(MessageView::kRefreshInterval);
+    if (LaunchedApp::showsText(text)) return true;
+    app.wheel(ui::Point{160, 300}, 0, 2000);
     return LaunchedApp::showsText(text);
   });
 }
