@@ -8,6 +8,7 @@
 #include "base/UserDefaults.h"
 #include "db/Context.h"
 #include "store/DataStoreManager.h"
+#include "store/ReceivedMessageWriter.h"
 #include "store/StoreSupport.h"
 
 namespace {
@@ -119,26 +120,13 @@ void storeOwnGroupMessage(db::Context& context, const OwnMessage& message, bool 
 
 void DataStoreManager::storeMyMessage(const base::Json& message) {
   const OwnMessage own = OwnMessage::read(message, true);
-  store::saveNow([&own](db::Context& context) {
-    auto row = store::findOrCreate(
-        context, store::kThumbMsgs,
-        store::same("sender", own.receiver) && store::same("msgType", "normalchat"));
-    row->set("sender", own.receiver);
-    row->set("senderNickname", "");
-    row->set("msgContent", own.msg);
-    row->set("sendTime", own.sendTime());
-    row->set("senderType", "commonUser");
-    row->set("msgType", own.msgType);
-    row->set("senderimg", "");
-    // Writing to someone moves a conversation out of the greetings list into the main list.
-    row->set("sayHiType", "1");
-    row->set("unRead", "0");
-    row->set("messageuuid", own.messageuuid);
-    row->set("status", "2");
-    row->set("groupId", own.groupId);
-    row->set("receiveTime", store::receiveTimeNow());
-
-    addCommonRecord(context, own, own.status);
+  // The conversation row and the record go through the writer's own statements, in one commit.
+  const ReceivedMessageWriter::OwnMessage typed{own.msg,     own.sender,      own.receiver,
+                                                own.msgType, own.payload,     own.messageuuid,
+                                                own.status,  own.groupId,     own.sendTime()};
+  store::saveNow([&typed](db::Context& context) {
+    ReceivedMessageWriter writer(context);
+    writer.saveOwnOneToOne(typed);
   });
 }
 

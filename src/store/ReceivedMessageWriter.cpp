@@ -62,6 +62,7 @@ enum class ShapeId {
   GroupRow,
   InsertMessage,
   InsertGroupMessage,
+  InsertOwnMessage,
   Count
 };
 
@@ -94,6 +95,10 @@ const Shape& shapeOf(ShapeId id) {
        store::kGroupMsgs,
        {"sender", "msgContent", "senTime", "msgType", "payload", "messageuuid", "status",
         "audioType", "groupId", "receiveTime", "teamPosition", "serialnumber", "hideStatus"}},
+      {Kind::Insert,
+       store::kCommonMsgs,
+       {"sender", "senderNickname", "msgContent", "senTime", "receiver", "msgType", "payload",
+        "messageuuid", "status", "receiveTime"}},
   }};
   return shapes[size_t(id)];
 }
@@ -640,4 +645,35 @@ bool ReceivedMessageWriter::saveGroup(const IncomingChatMessage& message, bool w
     return true;
   });
   return stored;
+}
+
+bool ReceivedMessageWriter::saveOwnOneToOne(const OwnMessage& message) {
+  return context_.withSaveConnection([&](db::Connection& connection, std::string& error) {
+    MessageRows statements(context_, connection, error);
+    std::optional<size_t> row;
+    if (!rows_->find(statements, context_, error, ShapeId::PartnerRow,
+                     {message.receiver, "normalchat"}, row))
+      return false;
+    if (!row) row = rows_->add(ShapeId::PartnerRow, {message.receiver, "normalchat"});
+    const std::string now = store::receiveTimeNow();
+    // Writing to someone moves a conversation out of the greetings list into the main list.
+    const std::pair<Field, Cell> fields[] = {
+        {Sender, textCell(message.receiver)},   {SenderNickname, textCell("")},
+        {MsgContent, textCell(message.msg)},     {SendTime, realCell(message.sendTime)},
+        {SenderType, textCell("commonUser")},    {MsgType, textCell(message.msgType)},
+        {Senderimg, textCell("")},               {SayHiType, textCell("1")},
+        {UnRead, textCell("0")},                 {Messageuuid, textCell(message.messageuuid)},
+        {Status, textCell("2")},                 {GroupId, textCell(message.groupId)},
+        {ReceiveTime, textCell(now)}};
+    for (const auto& [field, cell] : fields) rows_->set(*row, field, cell);
+    if (!rows_->write(statements, context_, error)) return false;
+
+    const std::string receiveTime = store::messageReceiveTime();
+    const Cell cells[] = {textCell(message.sender),   textCell(""),
+                          textCell(message.msg),      realCell(message.sendTime),
+                          textCell(message.receiver), textCell(message.msgType),
+                          textCell(message.payload),  textCell(message.messageuuid),
+                          textCell(message.status),   textCell(receiveTime)};
+    return statements.insert(ShapeId::InsertOwnMessage, cells);
+  });
 }

@@ -5,8 +5,10 @@
 // writes (the folded copies of case-blind attributes too), so that its reads find them the same.
 // One writer serves the messages of one save: the conversation rows they change are kept in
 // memory and each is written once, before the save's next look-up of rows and at its end.
+// The user's own one-to-one message on its way out is written the same way (saveOwnOneToOne).
 
 #include <memory>
+#include <string_view>
 
 #include "base/Json.h"
 
@@ -33,6 +35,25 @@ class ReceivedMessageWriter {
   // and list, ignoring case), with `nickname` (the sender's, or null) on it, and the message
   // record. False as for saveOneToOne.
   bool saveGroup(const IncomingChatMessage& message, bool withRow, const base::Json& nickname);
+
+  // The fields of an own one-to-one message as the chat screen stores it.
+  struct OwnMessage {
+    std::string_view msg;
+    std::string_view sender;
+    std::string_view receiver;
+    std::string_view msgType;
+    std::string_view payload;
+    std::string_view messageuuid;
+    std::string_view status;
+    std::string_view groupId;
+    double sendTime = 0;
+  };
+
+  // Stores an own one-to-one message: the partner's conversation row (found by partner and the
+  // one-to-one kind, ignoring case, the first made when there are several; made when none),
+  // which becomes the message's newest line in the main list with nothing unread, written at
+  // once, and the message record. False when a write failed (the save then fails).
+  bool saveOwnOneToOne(const OwnMessage& message);
 
   // Writes the rows kept in memory: the last step of the save. False when a write failed (the
   // save then fails).

@@ -1,11 +1,18 @@
 // The user's own messages: their records, the conversation rows they update, and the serial
 // numbers own group messages start with.
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/GameCommon.h"
 #include "base/UserDefaults.h"
+#include "db/Context.h"
+#include "db/Store.h"
 #include "store/LocalStoreFixture.h"
 
 namespace outgoing_messages_test {
@@ -26,6 +33,80 @@ Json ownGroupMessage(const std::string& uuid, const std::string& groupId) {
           {"time", "1781488799002"}, {"msgType", "groupchat"},  {"messageuuid", uuid},
           {"status", "2"},           {"payload", R"({"k":1})"}, {"groupId", groupId},
           {"teamPosition", "1"}};
+}
+
+// The partner's row and the record as the record layer writes them (its find-or-create and
+// setters): what the own message's statements must leave in the file.
+void storeThroughTheRecordLayer(const Json& message) {
+  const auto field = [&message](const char* key) { return store::trimmed(message, key); };
+  ASSERT_TRUE(store::saveNow([&](db::Context& context) {
+    auto row = store::findOrCreate(
+        context, "DSThumbMsgs",
+        store::same("sender", field("receiver")) && store::same("msgType", "normalchat"));
+    row->set("sender", field("receiver"));
+    row->set("senderNickname", "");
+    row->set("msgContent", field("msg"));
+    row->set("sendTime", store::messageDate(field("time")));
+    row->set("senderType", "commonUser");
+    row->set("msgType", field("msgType"));
+    row->set("senderimg", "");
+    row->set("sayHiType", "1");
+    row->set("unRead", "0");
+    row->set("messageuuid", field("messageuuid"));
+    row->set("status", "2");
+    row->set("groupId", field("groupId"));
+    row->set("receiveTime", store::receiveTimeNow());
+    auto record = context.create("DSCommonMsgs");
+    record->set("sender", field("sender"));
+    record->set("senderNickname", "");
+    record->set("msgContent", field("msg"));
+    record->set("senTime", store::messageDate(field("time")));
+    record->set("receiver", field("receiver"));
+    record->set("msgType", field("msgType"));
+    record->set("payload", field("payload"));
+    record->set("messageuuid", field("messageuuid"));
+    record->set("status", field("status"));
+    record->set("receiveTime", store::messageReceiveTime());
+  }));
+}
+
+// Every column of every row of the two tables, with the kind SQLite keeps it as, in the order
+// made; the receive times (the clock's) left out.
+std::vector<std::string> fileRows() {
+  std::vector<std::string> rows;
+  sqlite3* raw = nullptr;
+  if (sqlite3_open(store::current()->path().c_str(), &raw) != SQLITE_OK) return {"cannot open"};
+  for (const char* table : {"DSThumbMsgs", "DSCommonMsgs"}) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = std::string("SELECT * FROM \"") + table + "\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      rows.push_back(std::string("cannot read ") + table);
+      continue;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::string row = table;
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const std::string name = sqlite3_column_name(statement, column);
+        if (name == "_pk" || name == "receiveTime") continue;
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        row += " " + name + "=" + std::to_string(sqlite3_column_type(statement, column)) + ":" +
+               (text ? reinterpret_cast<const char*>(text) : "");
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(raw);
+  return rows;
+}
+
+void removeDatabase() {
+  DataStoreManager::tearDownDataBase();
+  const auto path = store::databasePath("42");
+  ASSERT_TRUE(path);
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(path->string() + suffix, ignored);
 }
 
 class OutgoingMessagesTest : public LocalStoreTest {
@@ -235,6 +316,58 @@ TEST_F(OutgoingMessagesTest, OwnMessageResetsTheRowAndMovesItToTheMainList) {
   EXPECT_EQ(records.front()->text("messageuuid"), "own-1");
   EXPECT_EQ(records.front()->text("status"), "2");
   EXPECT_TRUE(records.front()->value("audioType").is_null());
+}
+
+TEST_F(OutgoingMessagesTest, OwnMessageWritesTheRowsTheRecordLayerWrites) {
+  const Json greeting = {{"sender", "U7"},         {"msgType", "normalchat"}, {"sayHiType", "2"},
+                         {"unRead", "5"},          {"status", "1"},           {"payLoad", "{}"},
+                         {"senderNickname", "阿七"}, {"senderimg", "a.png"},   {"groupId", "g"}};
+  const Json otherKind = {{"sender", "u7"}, {"msgType", "sayHi"}, {"unRead", "2"}};
+  struct Case {
+    const char* name;
+    std::vector<Json> stored;  // rows there before
+    Json message;
+  };
+  Json padded = ownChatMessage(" own-1\n", " u7 ");
+  padded["msg"] = "  在吗\n";
+  Json cardKind = ownChatMessage("own-2", "u7");
+  cardKind["msgType"] = "card";
+  cardKind["status"] = "1";
+  cardKind["groupId"] = "G1";
+  const std::vector<Case> cases = {
+      {"no row", {}, ownChatMessage("own-1", "u7")},
+      {"a greeting's row, other letters", {greeting}, padded},
+      {"two rows: the first made", {greeting, Json{{"sender", "u7"}, {"msgType", "normalchat"}}},
+       ownChatMessage("own-1", "u7")},
+      {"a row of another kind only", {otherKind}, ownChatMessage("own-1", "u7")},
+      {"the row changes kind", {greeting}, cardKind},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> expected;
+    for (const bool recordLayer : {true, false}) {
+      removeDatabase();
+      DataStoreManager::setDefaultDataBase("42", "LocalStore");
+      for (const Json& row : c.stored) put("DSThumbMsgs", row);
+      if (recordLayer) {
+        storeThroughTheRecordLayer(c.message);
+        expected = fileRows();
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(expected.back().rfind("DSCommonMsgs messageuuid=", 0), 0u) << expected.back();
+      } else {
+        DataStoreManager::storeMyMessage(c.message);
+      }
+    }
+    EXPECT_EQ(fileRows(), expected);
+    // What the screens read of the row, through the record layer, after the commit.
+    const auto row = store::findFirst(
+        "DSThumbMsgs", store::withMessageId(store::trimmed(c.message, "messageuuid")));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text("sender"), "u7");
+    EXPECT_EQ(row->text("unRead"), "0");
+  }
+  removeDatabase();
+  DataStoreManager::setDefaultDataBase("42", "LocalStore");
 }
 
 TEST_F(OutgoingMessagesTest, SharedCardKeepsTheUnreadCountAndTheTextAsPassed) {
