@@ -52,6 +52,14 @@ void openTeamsOfGameOne(LaunchedApp& app, const char* character) {
 }
 
 // The visible application row of the page, if one shows.
+// His own team's chat, from the teams list, and its top bar's right button to the team's page;
+// null when no page opened.
+ItemInfoViewController* openOwnTeamsPage(LaunchedApp& app) {
+  if (!app.tapText(kTeam)) return nullptr;
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  return app.frontmostAs<ItemInfoViewController>();
+}
+
 TeamInfoUserCell* applicationRow(ItemInfoViewController& page) {
   for (const auto& cell : page.m_myTableView()->visibleCells()) {
     auto* row = dynamic_cast<TeamInfoUserCell*>(cell.get());
@@ -65,10 +73,7 @@ TEST(TeamApplicationLaunchedTest, TheCaptainFindsTheWaitingApplicationAndTakesTh
   ASSERT_TRUE(app.launched());
   openTeamsOfGameOne(app, "晨风剑客");
   if (HasFatalFailure()) return;
-  // His own team opens its chat; its top bar's right button leads to the team's page.
-  ASSERT_TRUE(app.tapText(kTeam));
-  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
-  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ItemInfoViewController* page = openOwnTeamsPage(app);
   ASSERT_NE(page, nullptr) << "no team page";
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("等待处理"); }))
       << "the page shows no waiting application: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
@@ -203,9 +208,7 @@ TEST(TeamApplicationLaunchedTest, TheApplicationCarriesTheApplicantsFigures) {
   ASSERT_FALSE(figure.empty()) << "夜雨法师 has no figure of his own";
   openTeamsOfGameOne(app, "晨风剑客");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(app.tapText(kTeam));
-  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
-  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ItemInfoViewController* page = openOwnTeamsPage(app);
   ASSERT_NE(page, nullptr) << "no team page";
   ASSERT_TRUE(app.waitUntil([&] { return applicationRow(*page) != nullptr; }));
   EXPECT_EQ(applicationRow(*page)->memberInfoLabel()->text(), figure);
@@ -225,9 +228,7 @@ TEST(TeamApplicationLaunchedTest, TheCaptainsStaleApplicationGoesWhenItsAnswerFi
   ASSERT_TRUE(app.launched());
   openTeamsOfGameOne(app, "晨风剑客");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(app.tapText(kTeam));
-  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
-  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ItemInfoViewController* page = openOwnTeamsPage(app);
   ASSERT_NE(page, nullptr) << "no team page";
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("等待处理"); }));
   const size_t members = page->memberList().size();
@@ -305,9 +306,7 @@ TEST(TeamApplicationLaunchedTest, EachMembersRowShowsTheFigureOfHisOwnCharacter)
   ASSERT_TRUE(app.launched());
   openTeamsOfGameOne(app, "晨风剑客");
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(app.tapText(kTeam));
-  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
-  auto* page = app.frontmostAs<ItemInfoViewController>();
+  ItemInfoViewController* page = openOwnTeamsPage(app);
   ASSERT_NE(page, nullptr) << "no team page";
   ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() >= 2; }));
   // The figure of each member's character, as the member's own list answers it.
