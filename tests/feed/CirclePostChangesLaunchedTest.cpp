@@ -111,6 +111,19 @@ std::string herNewPost(LaunchedApp& app) {
   return GameCommon::fieldText(posted.entity, "id");
 }
 
+// Her new post with eight comments of her own: her circle offers the page of all of them. Empty
+// when the post or a comment was not taken.
+std::string herNewPostWithEightComments(LaunchedApp& app) {
+  const std::string postId = herNewPost(app);
+  if (postId.empty()) return "";
+  for (int i = 0; i < 8; ++i) {
+    const auto commented = app.other().call("186", base::Json{{"messageId", postId}, {"comment", "补充" + std::to_string(i)}});
+    EXPECT_TRUE(commented.ok) << commented.error.dump();
+    if (!commented.ok) return "";
+  }
+  return postId;
+}
+
 CircleHeadViewController* openCircle(LaunchedApp& app) {
   if (!app.selectTab(4) || !app.tapText("朋友圈")) return nullptr;
   app.settle();
@@ -382,11 +395,8 @@ TEST(CirclePostChangesBeneathLaunchedTest, ALikeOnThePostsPageShowsInHerCircleBe
 TEST(CirclePostChangesBeneathLaunchedTest, ACommentOnHerCirclesCommentsPageShowsInBothCircles) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  const std::string postId = herNewPost(app);
+  const std::string postId = herNewPostWithEightComments(app);
   ASSERT_FALSE(postId.empty());
-  // Eight comments: her circle offers the page of all of them.
-  for (int i = 0; i < 8; ++i)
-    ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "补充" + std::to_string(i)}}).ok);
   auto* circle = openCircle(app);
   ASSERT_NE(circle, nullptr);
   auto* list = openHerCircle(app, *circle, postId);
@@ -425,11 +435,8 @@ TEST(CirclePostChangesBeneathLaunchedTest, ACommentOnHerCirclesCommentsPageShows
 TEST(CirclePostChangesBeneathLaunchedTest, ACommentReadsOneTimeOnBothCommentsPages) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  const std::string postId = herNewPost(app);
+  const std::string postId = herNewPostWithEightComments(app);
   ASSERT_FALSE(postId.empty());
-  // Eight comments: her circle offers the page of all of them.
-  for (int i = 0; i < 8; ++i)
-    ASSERT_TRUE(app.other().call("186", base::Json{{"messageId", postId}, {"comment", "补充" + std::to_string(i)}}).ok);
   auto* circle = openCircle(app);
   ASSERT_NE(circle, nullptr);
 
