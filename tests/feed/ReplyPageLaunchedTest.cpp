@@ -75,6 +75,16 @@ void sheDeletesItAndHePulls(LaunchedApp& app, ReplyViewController& page, const s
 
 void PrintTo(const CommentGoes& c, std::ostream* os) { *os << c.name; }
 
+// 晨风's demo post of reaching diamond, as the stand-ins hold it.
+std::string hisDiamondPost(LaunchedApp& app) {
+  std::string post;
+  app.servers().store().read([&](serving::ServingStore::Work& work) {
+    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?",
+                     {test::demoUserA().userId, "%今天终于上钻石了%"});
+  });
+  return post;
+}
+
 class ReplyPageLaunchedTest : public ::testing::TestWithParam<CommentGoes> {};
 
 }  // namespace
@@ -82,11 +92,7 @@ class ReplyPageLaunchedTest : public ::testing::TestWithParam<CommentGoes> {};
 TEST_P(ReplyPageLaunchedTest, AnAnswerToACommentThatWentIsSentAsAComment) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  std::string post;
-  app.servers().store().read([&](serving::ServingStore::Work& work) {
-    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?",
-                     {test::demoUserA().userId, "%今天终于上钻石了%"});
-  });
+  const std::string post = hisDiamondPost(app);
   ASSERT_FALSE(post.empty());
   const auto hers = app.other().call("186", Json{{"messageId", post}, {"comment", kHers}});
   ASSERT_TRUE(hers.ok);
@@ -145,11 +151,7 @@ INSTANTIATE_TEST_SUITE_P(HowItWent, ReplyPageLaunchedTest,
 TEST(ReplyPageTimesLaunchedTest, HerNewCommentReadsJustNowInTheAboutMeListAndOnTheCommentsScreen) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
-  std::string post;
-  app.servers().store().read([&](serving::ServingStore::Work& work) {
-    post = work.text("SELECT id FROM feed_posts WHERE userid = ? AND body LIKE ?",
-                     {test::demoUserA().userId, "%今天终于上钻石了%"});
-  });
+  const std::string post = hisDiamondPost(app);
   ASSERT_FALSE(post.empty());
   constexpr const char* kWords = "恭喜上钻";
   ASSERT_TRUE(app.other().call("186", Json{{"messageId", post}, {"comment", kWords}}).ok);
