@@ -63,6 +63,16 @@ void typeOnlyIntoTheScreenShown(LaunchedApp& app, const std::string& text) {
   }
 }
 
+// 战绩统计 of the tab's first match, from its row; null when it did not open.
+ZVRecordStatisticalViewController* openFirstMatchsRecord(LaunchedApp& app, ViewController& tab) {
+  auto& matches = *tab.lolView()->Tableview;
+  matches.scrollToRow({1, 1}, ui::TableViewScrollPosition::Middle, false);
+  app.settle();
+  auto match = matches.cellForRow({1, 1});
+  if (match == nullptr || !app.tap(*match)) return nullptr;
+  return app.frontmostAs<ZVRecordStatisticalViewController>();
+}
+
 ShareMenuController* shareSheet() {
   ShareMenuController* sheet = nullptr;
   forEachView([&](ui::View& view) {
@@ -77,13 +87,7 @@ TEST(RecordScreenshotLaunchedTest, ScreensLeftAfterSharingGoWithTheirViewsAndTyp
   ASSERT_NE(tab, nullptr);
 
   // 战绩统计 of the first match, and its screenshot.
-  auto& matches = *tab->lolView()->Tableview;
-  matches.scrollToRow({1, 1}, ui::TableViewScrollPosition::Middle, false);
-  app.settle();
-  auto match = matches.cellForRow({1, 1});
-  ASSERT_NE(match, nullptr);
-  ASSERT_TRUE(app.tap(*match));
-  auto* record = app.frontmostAs<ZVRecordStatisticalViewController>();
+  auto* record = openFirstMatchsRecord(app, *tab);
   ASSERT_NE(record, nullptr);
   std::weak_ptr<ui::ViewController> recordLeft = record->shared_from_this();
   std::weak_ptr<ui::View> recordView = record->view();
@@ -155,13 +159,7 @@ TEST(RecordScreenshotLaunchedTest, ScreensOpenedAndLeftAgainAndAgainLeaveNoneAli
   auto* tab = test::openNativeCharacterTab(app);
   ASSERT_NE(tab, nullptr);
   const auto round = [&] {
-    auto& matches = *tab->lolView()->Tableview;
-    matches.scrollToRow({1, 1}, ui::TableViewScrollPosition::Middle, false);
-    app.settle();
-    auto match = matches.cellForRow({1, 1});
-    ASSERT_NE(match, nullptr);
-    ASSERT_TRUE(app.tap(*match));
-    auto* record = app.frontmostAs<ZVRecordStatisticalViewController>();
+    auto* record = openFirstMatchsRecord(app, *tab);
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(app.tap(*record->screenshotButton()));
     ASSERT_NE(app.frontmostAs<ZVScreenshotViewController>(), nullptr);
