@@ -341,37 +341,53 @@ BENCHMARK(BM_IncomingMessages_TransactionEach)
 
 // A burst on the chat queue, as the backlog at sign-in arrives: every message a task of its own
 // on a serial queue, which the store commits in groups of at most 512; raw SQLite commits the same
-// groups. On the disk, with its syncs.
+// groups. On the disk, with its syncs: a sync's time swings from one moment to the next, so each
+// pair is repeated with the side that went second last time going first.
 void BM_IncomingMessages_Burst(benchmark::State& state) {
   BenchHome::path();
   const int messages = int(state.range(0));
   constexpr int kGroup = 512;
   double rawSeconds = 0;
   double projectSeconds = 0;
+  bool projectFirst = true;
   for (auto _ : state) {
     RepetitionFolder folder(false);
     DataStoreManager::setDefaultDataBase("incoming", "LocalStore");
-    auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
-    std::promise<void> delivered;
-    std::promise<void> done;
-    std::atomic<int> acknowledged = 0;
-    std::shared_future<void> go = delivered.get_future().share();
-    chatQueue->async([go] { go.wait(); });
-    for (int i = 0; i < messages; ++i) {
-      chatQueue->async([i, messages, &acknowledged, &done] {
-        DataStoreManager::storeNewNormalChatMsgs(
-            incomingMessage(i), [&acknowledged, &done, messages](const base::Json&) {
-              if (++acknowledged == messages) done.set_value();
-            });
-      });
-    }
-    auto start = std::chrono::steady_clock::now();
-    delivered.set_value();
-    done.get_future().wait();
-    const double project = secondsSince(start);
-    chatQueue.reset();
-
-    rawSideOfIncoming(state, folder, messages, kGroup, project, projectSeconds, rawSeconds);
+    double project = 0;
+    double bare = 0;
+    const auto projectSide = [&] {
+      auto chatQueue = base::Queue::createSerial("com.dispatch.xmpphelper");
+      std::promise<void> delivered;
+      std::promise<void> done;
+      std::atomic<int> acknowledged = 0;
+      std::shared_future<void> go = delivered.get_future().share();
+      chatQueue->async([go] { go.wait(); });
+      for (int i = 0; i < messages; ++i) {
+        chatQueue->async([i, messages, &acknowledged, &done] {
+          DataStoreManager::storeNewNormalChatMsgs(
+              incomingMessage(i), [&acknowledged, &done, messages](const base::Json&) {
+                if (++acknowledged == messages) done.set_value();
+              });
+        });
+      }
+      auto start = std::chrono::steady_clock::now();
+      delivered.set_value();
+      done.get_future().wait();
+      project = secondsSince(start);
+      chatQueue.reset();
+    };
+    RawIncoming raw(folder.rawFile());
+    const auto rawSide = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      raw.store(0, messages, kGroup);
+      bare = secondsSince(start);
+    };
+    inTurns(projectFirst, projectSide, rawSide);
+    if (store::count("DSCommonMsgs") != messages || raw.messageCount() != messages)
+      state.SkipWithError("a side did not store every message");
+    state.SetIterationTime(project);
+    projectSeconds += project;
+    rawSeconds += bare;
   }
   reportPair(state, rawSeconds, projectSeconds, messages);
 }
@@ -379,7 +395,7 @@ BENCHMARK(BM_IncomingMessages_Burst)
     ->Arg(20000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(4);
 
 // ---- Fixtures built once per run ----
 
