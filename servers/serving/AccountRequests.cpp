@@ -294,29 +294,30 @@ std::optional<double> AccountRequests::turnOf(const AppRequest& request, const c
   return turn;
 }
 
-bool AccountRequests::accountFlowTaken(const AppRequest& request) {
-  const std::optional<double> turn = turnOf(request, "flow", accountFlows_, kLongestAccountFlowWait);
+bool AccountRequests::turnTaken(const AppRequest& request, const char* lane, RequestPace& pace, double longestWait) {
+  const std::optional<double> turn = turnOf(request, lane, pace, longestWait);
   if (!turn) {
-    base::log::info("app server: " + base::log::shortened(request.code()) +
-                    " refused: too many flows at once from one address");
+    base::log::info("app server: " + base::log::shortened(request.code()) + " refused: too many " + lane +
+                    "s at once from one address");
     return false;
   }
   request.answerNotBefore = *turn;
   return true;
 }
 
-bool AccountRequests::openCheckAllowed(const AppRequest& request, RequestPace& pace) {
-  if (pace.take("address " + request.peer)) return true;
-  base::log::info("app server: " + base::log::shortened(request.code()) +
-                  " refused: too many checks of numbers from one address");
-  return false;
+bool AccountRequests::accountFlowTaken(const AppRequest& request) {
+  return turnTaken(request, "flow", accountFlows_, kLongestAccountFlowWait);
+}
+
+bool AccountRequests::numberCheckTaken(const AppRequest& request) {
+  return turnTaken(request, "check", numberChecks_, kLongestNumberCheckWait);
 }
 
 base::Json AccountRequests::numberFree(const AppRequest& request) {
   if (request.param("username").empty()) return RequestTable::refused("请输入手机号");
   if (!accountsIsMobileNumber(request.param("username"), request.param("areaCode")))
     return RequestTable::refused(kNoMobileNumber);
-  if (!openCheckAllowed(request, numberChecks_)) return RequestTable::refused(kSmsTooOften);
+  if (!numberCheckTaken(request)) return RequestTable::refused(kSmsTooOften);
   if (accounts_.find(request.param("username"), request.param("areaCode")))
     return RequestTable::refused("该手机号已注册");
   return RequestTable::ok();

@@ -38,13 +38,14 @@ class AccountRequests {
   static constexpr std::chrono::minutes kSmsRequestWindow{10};
   // Requests that tell whether a number has an account, per address: numbers cannot be tried at
   // pace, and a busy address (every client of a machine shares one) is slowed, never shut out.
-  // The bare check ("105") has a pace of its own, apart from the flows a user needs (sending a
-  // code, registering, resetting the password: "112", "323", "138"). Past their burst those flows
-  // are answered late, each in its turn, rather than refused (a turn further off than the
-  // client's patience is refused still: only a client that asks many at once meets it); what
-  // refuses a flow is the number's own code window.
+  // The bare check ("105", the first step of a registration) has a pace of its own, apart from
+  // the flows a user needs (sending a code, registering, resetting the password: "112", "323",
+  // "138"). Past its burst each is answered late, in its turn, rather than refused (a turn
+  // further off than the client's patience is refused still: only a client that asks many at
+  // once meets it); what else refuses a flow is the number's own code window.
   static constexpr double kNumberChecksAtOnce = 30;
-  static constexpr double kSecondsEachNumberCheck = 60;
+  static constexpr double kSecondsEachNumberCheck = 10;
+  static constexpr double kLongestNumberCheckWait = 20;
   static constexpr double kAccountFlowsAtOnce = 30;
   static constexpr double kSecondsEachAccountFlow = 10;
   static constexpr double kLongestAccountFlowWait = 20;
@@ -109,13 +110,13 @@ class AccountRequests {
   bool registrationNeedsSms() const;
   // Counts a request about the number's code; false when the number has had its share.
   bool smsRequestAllowed(const std::string& areaCode, const std::string& phone);
-  // Counts a check of a number from the request's address at the pace given; false when the
-  // address is ahead of it.
-  bool openCheckAllowed(const AppRequest& request, RequestPace& pace);
-  // Counts one of the flows a user needs from the request's address: within the address's pace
-  // it is answered at once, past it in its turn (the request's answer waits); false when that
-  // turn is too far off.
+  // Counts a request of the request's address in a lane (`lane`, `pace`): within the address's
+  // pace it is answered at once, past it in its turn (the request's answer waits); false, with
+  // the refusal logged, when there is no turn for it (see turnOf).
+  bool turnTaken(const AppRequest& request, const char* lane, RequestPace& pace, double longestWait);
+  // One of the flows a user needs, or a bare check of a number, from the request's address.
   bool accountFlowTaken(const AppRequest& request);
+  bool numberCheckTaken(const AppRequest& request);
   // A turn of the request's address at the pace (`lane` names it), the time it comes; nothing
   // when it would come later than `longestWait` from now, or when the same device (the
   // envelope's "sn") already waits for a turn of the lane from the address: one client asking

@@ -72,6 +72,8 @@ struct HttpServing {
   std::atomic<size_t> open{0};
   std::atomic<int> closedByLimits{0};
   std::atomic<int> failedAccepts{0};
+  // Answers ready and waiting for the time they are to be written (HttpAnswer::notBefore).
+  std::atomic<int> answersWaitingForTheirTime{0};
 };
 
 // A body read grows by at most this much at once, and by at least this much (or what is left).
@@ -137,6 +139,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   ~Connection() {
     releaseBody();
+    waitsForItsTime(false);
     --serving_.open;
   }
 
@@ -362,6 +365,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void reply(const HttpAnswer& reply) {
     if (reply.notBefore > base::now()) {
       // Answered late: looked at again when its time has come, or shortly on a virtual clock.
+      waitsForItsTime(true);
       const double left = reply.notBefore - base::now();
       timer_.expires_after(base::Clock::current().isVirtual()
                                ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kVirtualClockLook)
@@ -372,6 +376,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       });
       return;
     }
+    waitsForItsTime(false);
     if (reply.gate && !reply.gate->isOpen()) {
       // Looked at again shortly on this thread; the server's destruction cuts the wait.
       timer_.expires_after(std::chrono::milliseconds(2));
@@ -387,6 +392,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
       });
     } else {
       answer(reply);
+    }
+  }
+
+  void waitsForItsTime(bool waits) {
+    if (waits == waitingForItsTime_) return;
+    waitingForItsTime_ = waits;
+    if (waits) {
+      ++serving_.answersWaitingForTheirTime;
+    } else {
+      --serving_.answersWaitingForTheirTime;
     }
   }
 
@@ -498,6 +513,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   double bodyStart_ = 0;
   // The body's bytes counted to the server.
   size_t held_ = 0;
+  // Whether the answer is counted as waiting for its time.
+  bool waitingForItsTime_ = false;
   // Its places on the lists of connections waiting for their requests, while it is there.
   std::optional<std::list<std::weak_ptr<Connection>>::iterator> incompleteAt_;
   std::optional<std::list<std::weak_ptr<Connection>>::iterator> awaitingBodyAt_;
@@ -545,6 +562,7 @@ class LoopbackHttpServer::Impl {
   int failedAccepts() const { return serving_.failedAccepts; }
   int closedByLimits() const { return serving_.closedByLimits; }
   size_t heldBodyBytes() const { return serving_.heldBodyBytes; }
+  int answersWaitingForTheirTime() const { return serving_.answersWaitingForTheirTime; }
   void setRefusing(bool refusing) { refusing_ = refusing; }
 
  private:
@@ -617,6 +635,7 @@ std::string LoopbackHttpServer::baseUrl() const {
 int LoopbackHttpServer::failedAccepts() const { return impl_->failedAccepts(); }
 int LoopbackHttpServer::closedByLimits() const { return impl_->closedByLimits(); }
 size_t LoopbackHttpServer::heldBodyBytes() const { return impl_->heldBodyBytes(); }
+int LoopbackHttpServer::answersWaitingForTheirTime() const { return impl_->answersWaitingForTheirTime(); }
 void LoopbackHttpServer::setRefusing(bool refusing) { impl_->setRefusing(refusing); }
 
 }  // namespace serving

@@ -146,6 +146,8 @@ class LoopbackHttpServer {
   int closedByLimits() const;
   // What the bodies of requests not yet answered hold now (their allocations).
   size_t heldBodyBytes() const;
+  // Answers made and waiting until the process clock reaches their time (HttpAnswer::notBefore).
+  int answersWaitingForTheirTime() const;
   // For tests of a program cut off from the network: while true, every connection is closed as
   // soon as it is accepted, before a byte is read, so that no request is answered.
   void setRefusing(bool refusing);

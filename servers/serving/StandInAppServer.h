@@ -69,6 +69,8 @@ class StandInAppServer {
   uint16_t port() const;
   // "http://127.0.0.1:<port>"
   std::string baseUrl() const;
+  // Answers made and held back until the process clock reaches their turn (a busy address's).
+  int answersWaitingForTheirTime() const;
 
   // The table the subsystems' codes are in; codes may be added while it answers.
   RequestTable& table() { return table_; }

@@ -260,12 +260,10 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
     return call("105", {{"username", "1390000" + std::to_string(2000 + i)}, {"areaCode", "+86"}})
         .error["failMessage"];
   };
-  // The bare check: its burst at once, then one a minute.
-  int checked = 0;
-  for (; checked < static_cast<int>(AccountRequests::kNumberChecksAtOnce); ++checked)
+  // The bare check takes its whole burst; registering and recovering a password from the same
+  // address still work at once (the check is slowed apart from them).
+  for (int checked = 0; checked < static_cast<int>(AccountRequests::kNumberChecksAtOnce); ++checked)
     EXPECT_NE(check(checked), kTooOften) << checked;
-  EXPECT_EQ(check(checked), kTooOften);
-  // Registering and recovering a password from the same address still work.
   ASSERT_TRUE(call("112", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "register"}}).ok);
   const Reply registered = call("323", {{"username", kNewPhone},
                                         {"areaCode", "+86"},
@@ -321,11 +319,8 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
     test::clock().advance(kTurn);
     ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2 + turn; }));
   }
-  // A minute after its burst, the address may check one more number.
-  test::clock().advance(AccountRequests::kSecondsEachNumberCheck - 4 * kTurn);
-  EXPECT_NE(check(++checked), kTooOften);
-  EXPECT_EQ(check(++checked), kTooOften);
   // Signing in is no such check.
+  test::clock().advance(2 * kTurn);
   EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
   // With the address's flows taken (what the clock gave back meanwhile first), the user who
   // signed in from it resets his own password at once (his number's own code window bounds him);
@@ -341,6 +336,62 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
   EXPECT_FALSE(other->done) << "answered before its turn";
   test::clock().advance(kTurn);
   EXPECT_TRUE(answered(other).ok) << other->error;
+}
+
+TEST_F(StandInAccountGuardsTest, AFloodOfNumberChecksIsAnsweredInTurnsAndLeavesARegistrationsFirstStepOpen) {
+  using serving::AccountRequests;
+  constexpr const char* kTooOften = "操作过于频繁，请稍后再试";
+  constexpr double kTurn = AccountRequests::kSecondsEachNumberCheck;
+  int checked = 0;
+  auto flood = [&](const std::string& device) {
+    return send("105", {{"username", "1390000" + std::to_string(2000 + checked++)}, {"areaCode", "+86"}}, "",
+                fromDevice(device));
+  };
+  auto doneOf = [](const std::vector<std::shared_ptr<Reply>>& replies) {
+    return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
+  };
+  // One client of the machine checks number after number: the address's burst is answered at once.
+  while (checked < static_cast<int>(AccountRequests::kNumberChecksAtOnce))
+    EXPECT_TRUE(answered(flood("flooder")).ok) << checked;
+  // Past it the flood's next check and a registration's first step, asked meanwhile from another
+  // client, are answered one turn apart, within two turns; the registration's code then comes at
+  // once.
+  const std::vector<std::shared_ptr<Reply>> both = {
+      flood("flooder"), send("105", {{"username", kNewPhone}, {"areaCode", "+86"}}, "", fromDevice("registering"))};
+  test::clock().advance(kTurn);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(both) == 1; })) << both[0]->error << both[1]->error;
+  EXPECT_EQ(doneOf(both), 1) << "both answered in one turn";
+  test::clock().advance(kTurn);
+  EXPECT_TRUE(answered(both[0]).ok) << both[0]->error;
+  EXPECT_TRUE(answered(both[1]).ok) << both[1]->error;
+  const Reply code = call("112", {{"phoneNum", kNewPhone}, {"areaCode", "+86"}, {"type", "register"}});
+  EXPECT_TRUE(code.ok) << code.error;
+  EXPECT_FALSE(smsCode("+86", kNewPhone).empty());
+  // Asked many at once, one client holds one place in the line, and only a full line refuses:
+  // each turn answers one check, whatever is asked.
+  std::vector<std::shared_ptr<Reply>> atOnce;
+  for (int i = 0; i < 2; ++i) atOnce.push_back(flood("flooder"));
+  for (int i = 0; i < 2; ++i) atOnce.push_back(flood("another " + std::to_string(i)));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2; }));
+  for (const auto& reply : atOnce) {
+    if (reply->done) {
+      EXPECT_EQ(reply->error["failMessage"], kTooOften);
+    }
+  }
+  EXPECT_GE(doneOf({atOnce.begin(), atOnce.begin() + 2}), 1) << "one client holds two places";
+  for (int turn = 1; turn <= 2; ++turn) {
+    EXPECT_EQ(doneOf(atOnce), 1 + turn) << "answered before its turn";
+    test::clock().advance(kTurn);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2 + turn; }));
+  }
+  // A check answered in its turn says what it would have said at once.
+  const std::shared_ptr<Reply> registered = send("105", {{"username", kDemoA}, {"areaCode", "+86"}}, "", fromDevice("flooder"));
+  test::clock().advance(kTurn);
+  EXPECT_EQ(answered(registered).error["failMessage"], "该手机号已注册");
+  // After a quiet while the address has its burst again.
+  test::clock().advance(AccountRequests::kNumberChecksAtOnce * kTurn);
+  for (int i = 0; i < static_cast<int>(AccountRequests::kNumberChecksAtOnce); ++i)
+    EXPECT_TRUE(answered(flood("flooder")).ok) << i;
 }
 
 TEST_F(StandInAccountGuardsTest, AnAddressBooksNumbersAreLookedUpInBoundedBatchesAndDays) {

@@ -351,7 +351,9 @@ bool LaunchedApp::awaitAnswers() {
   const auto deadline = SteadyClock::now() + kRealTimeGuard;
   for (;;) {
     base::drainAllLoops();
-    if (io::HttpClient::transfersInFlight() == 0) return true;
+    // An answer the application stand-in holds back for its turn comes only once the clock moves.
+    const int held = servers_ ? servers_->app().answersWaitingForTheirTime() : 0;
+    if (io::HttpClient::transfersInFlight() <= held) return true;
     if (SteadyClock::now() >= deadline) {
       ADD_FAILURE() << io::HttpClient::transfersInFlight() << " requests still unanswered";
       return false;

@@ -261,8 +261,9 @@ class LaunchedApp {
   void start();
   void stop();
   void touch(ui::Point point, int phase);
-  // Runs the loops until no request is in flight and its answer is delivered; false (and a test
-  // failure) when the real-time guard passed first.
+  // Runs the loops until no request is in flight and its answer is delivered, but those whose
+  // answers the application stand-in holds back until the clock reaches their turn; false (and a
+  // test failure) when the real-time guard passed first.
   bool awaitAnswers();
   // Moves the virtual clock, its timers running on the way, each date's requests answered before
   // the next date.
