@@ -147,7 +147,7 @@ TEST_F(UploadTest, FailedTokenRequestReportsFailureWithNullAndStoresNothing) {
 
   ASSERT_TRUE(test::pumpMainUntil(
       [&] { return server_.requests("222").size() == 4 && !screen->reports.empty() && completions > 0; }));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::answerEveryRequest());
   for (const auto* delegate : {picture.get(), voice.get(), screen.get()}) {
     ASSERT_EQ(delegate->reports.size(), 1u);
     EXPECT_EQ(delegate->reports[0].kind, "failed");
