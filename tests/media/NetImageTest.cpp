@@ -57,8 +57,13 @@ struct Host {
   ~Host() { MImageCache::sharedImageCache().clearMemory(); }
 };
 
+// Alike pixel by pixel: the host's two pictures have one size and the same middle pixel.
 bool same(const std::shared_ptr<ui::Image>& a, const std::shared_ptr<ui::Image>& b) {
-  return a && b && a->pixelWidth() == b->pixelWidth() && a->pixelColor(20, 20) == b->pixelColor(20, 20);
+  if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight()) return false;
+  for (int y = 0; y < a->pixelHeight(); ++y)
+    for (int x = 0; x < a->pixelWidth(); ++x)
+      if (!(a->pixelColor(x, y) == b->pixelColor(x, y))) return false;
+  return true;
 }
 
 TEST(NetImageTest, PlaceholderFirstThenThePictureKeptInMemoryAndOnDisk) {
