@@ -123,7 +123,7 @@ TEST_F(AppServerTest, InvalidTokenSignsOutAndAsksForTheMessageOnlyWithATokenStor
       ASSERT_TRUE(server_.waitForRequests("141", expected141));
       EXPECT_EQ(server_.requests("141").back().envelope["params"]["token"], kToken);
     }
-    test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::answerEveryRequest());
     EXPECT_EQ(server_.requests("141").size(), expected141);
   }
 }
@@ -146,7 +146,7 @@ TEST_F(AppServerTest, AFirstOpenAskedBeforeASignInLeavesTheNewSessionAlone) {
   EXPECT_EQ(server_.requests("389").back().envelope["params"]["token"], "");
   signIn();
   ASSERT_TRUE(test::pumpMainUntil([&] { return done; }));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(50));
+  ASSERT_TRUE(test::answerEveryRequest());
 
   EXPECT_EQ(defaults.stringForKey("MyToken"), kToken) << "the new session was ended";
   EXPECT_EQ(defaults.stringForKey("MyUserId"), kUser);
@@ -224,7 +224,7 @@ TEST_F(AppServerTest, RefreshFetchesOnlyChangedGamesAndLeavesSessionSettingsAlon
                          {"tokenValid", "false"}};
     service.openSuccessWithInfo(answer, "gameListOpen");
     ASSERT_TRUE(server_.waitForRequests("216", before + c.fetched.size()));
-    test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::answerEveryRequest());
     std::vector<std::string> fetched;
     const auto requests = server_.requests("216");
     for (size_t i = before; i < requests.size(); ++i) fetched.push_back(requests[i].envelope["params"]["gameid"]);

@@ -35,7 +35,7 @@ class LaunchServicesTest : public AppServerTest {
 
 TEST_F(LaunchServicesTest, TheTokenReportCarriesTheSignedInUserAndNothingGoesWithoutAToken) {
   ReconnectMessage::singleton().sendDeviceToken();
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_TRUE(server_.requests("140").empty());
 
   GameCommon::shareGameCommon().setDeviceToken("0a1b2c3d 4e5f6071");
@@ -73,7 +73,7 @@ TEST_F(LaunchServicesTest, ALocationFixIsKeptAndReportedOnlyWithAStoredToken) {
       EXPECT_EQ(params["latitude"], "31.230000");
       EXPECT_EQ(params["longitude"], "121.470000");
     } else {
-      test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+      ASSERT_TRUE(test::answerEveryRequest());
       EXPECT_EQ(server_.requests("108").size(), before);
     }
     EXPECT_DOUBLE_EQ(TempData::sharedInstance().returnLat(), c.fix ? 31.23 : 0);
@@ -92,7 +92,7 @@ TEST_F(LaunchServicesTest, OfflineCommentsGoWhenTheNetworkReturnsAndLeaveOnlyWhe
   // The network going away sends nothing.
   auto monitor = std::make_shared<io::Reachability>();
   monitor->setStatusForTesting(io::NetworkStatus::NotReachable);
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_TRUE(server_.requests().empty());
 
   monitor->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
@@ -108,7 +108,7 @@ TEST_F(LaunchServicesTest, OfflineCommentsGoWhenTheNetworkReturnsAndLeaveOnlyWhe
   base::UserDefaults::standard().removeObjectForKey("MyToken");
   base::UserDefaults::standard().removeObjectForKey("MyUserId");
   queue.sendPending();
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_EQ(server_.requests().size(), 2u);
   base::drainAllLoops();
   DataStoreManager::tearDownDataBase();

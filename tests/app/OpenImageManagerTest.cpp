@@ -59,7 +59,7 @@ TEST_F(LaunchPictureTest, NewPictureIsDownloadedOffTheMainQueueAndRecorded) {
   ASSERT_TRUE(test::pumpMainUntil([&] { return defaults.stringForKey("openImage__8") == "PIC1"; }));
   manager.getOpenImageFromNetWithGameId("7");
   ASSERT_TRUE(server_.waitForRequests("263", 3));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_EQ(downloads_, 2);
   EXPECT_TRUE(std::filesystem::exists(base::Folders::documents() / "PIC1__8.jpg"));
   server_.answer("263", FakeAppServer::Answer::entity({{"adImg", ""}}));
@@ -78,7 +78,7 @@ TEST_F(LaunchPictureTest, KeysThatWouldLeaveTheFolderAreRefused) {
   }
   EXPECT_FALSE(DownloadImageService::pictureFile("PIC", "../7").has_value());
   EXPECT_EQ(DownloadImageService::pictureFile("PIC", "7"), base::Folders::documents() / "PIC__7.jpg");
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(50));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_EQ(downloads_, 0);
   EXPECT_FALSE(base::UserDefaults::standard().hasKey("openImage__7"));
 }

@@ -329,12 +329,9 @@ TEST_F(ChatStreamTest, FramesAreReassembledHoweverReadsSplitOrJoinThem) {
     for (size_t i = 0; i < c.chunks.size(); ++i) {
       server_.sendBytes(c.chunks[i]);
       const size_t expected = before + c.deliveredAfter[i];
-      if (i + 1 < c.chunks.size()) {
-        settle();
-      } else {
-        ASSERT_TRUE(waitForMessages(expected));
-        settle();
-      }
+      // A message the chunk completes is waited for; then a pause shows no more comes of it.
+      if (expected > recorder_->messages.size()) ASSERT_TRUE(waitForMessages(expected));
+      settle();
       EXPECT_EQ(recorder_->messages.size(), expected);
     }
     before = recorder_->messages.size();

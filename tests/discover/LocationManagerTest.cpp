@@ -118,7 +118,7 @@ TEST_F(LocationManagerTest, TheDevicePositionGoesWithSixDecimalsOnlyWhileSignedI
       ASSERT_TRUE(server_.waitForRequests("108", before + 1));
       EXPECT_EQ(server_.requests("108").back().params(), (Json{{"latitude", c.latitude}, {"longitude", c.longitude}}));
     } else {
-      test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));
+      ASSERT_TRUE(test::answerEveryRequest());
       EXPECT_EQ(server_.requests("108").size(), before);
     }
     const std::string lines = base::log::takeCaptured();

@@ -189,7 +189,8 @@ TEST_F(BaseDynamicTest, ASuccessfulFollowStoresTheRelationAnnouncesItAndGreetsOn
   screen->AttentionUserInfo("20002", "1");
   ASSERT_TRUE(server_.waitForRequests("109", 2));
   base::drainAllLoops();
-  EXPECT_FALSE(server_.waitForRequests("153", 2, std::chrono::milliseconds(200)));
+  ASSERT_TRUE(test::answerEveryRequest());
+  EXPECT_EQ(server_.requests("153").size(), 1u);
 }
 
 TEST_F(BaseDynamicTest, AFailedFollowShowsTheServersMessageAndChangesNothing) {

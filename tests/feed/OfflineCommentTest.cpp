@@ -49,8 +49,8 @@ class OfflineCommentTest : public FeedTest {
     monitor->setStatusForTesting(status);
     base::drainAllLoops();
   }
-  // Time for requests that should not come to arrive.
-  static void settle() { test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(150)); }
+  // Every request sent answered and handled: one that should not come would have been sent by then.
+  static void settle() { ASSERT_TRUE(test::answerEveryRequest()); }
 };
 
 TEST_F(OfflineCommentTest, EachKindOfRowSendsItsOwnRequestCommentsFirst) {

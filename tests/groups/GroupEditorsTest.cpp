@@ -309,11 +309,12 @@ TEST_F(IntroEditorTest, RemovingAPictureDuringTheUploadsDropsOnlyItsOwnUpload) {
   const auto second = EditPhotoCell::localFile(page->headImgArray()[2]);
   ASSERT_TRUE(second.has_value());
   const std::string secondBytes = base::readFile(*second).value_or("");
-  host_.setDelay(std::chrono::milliseconds(300));
+  // The host keeps its answers until the first new picture has gone, while its upload runs.
+  host_.holdAnswers();
   page->okButtonClick(nullptr);
   ASSERT_TRUE(test::pumpMainUntil([&] { return page->pendingUploads().size() == 2 && !page->okButton()->isEnabled(); }));
-  // The first new picture goes while its upload runs.
   page->photoWallDelPhotoAtIndex(1);
+  host_.letAnswersGo();
   ASSERT_TRUE(test::pumpMainUntil([&] { return !heard_->ids.empty(); }));
   // The second picture went up and its own key stands in its place.
   std::string kept;

@@ -78,7 +78,9 @@ class NetImagePolicyTest : public ::testing::Test {
 
   std::string picture_ = policyFileBytes(base::Folders::resources() / "ico_error@2x.png");
   std::atomic<int> requests_{0};
-  // "/a.png" and "/b.png" at once, "/slow.png" a while later; anything else is missing.
+  // "/a.png" and "/b.png" at once, "/slow.png" once the test opens its gate; anything else is
+  // missing.
+  std::shared_ptr<test::AnswerGate> slowGate_ = std::make_shared<test::AnswerGate>();
   test::LoopbackHttpServer server_{[this](const test::HttpRequestRecord& request) {
     ++requests_;
     test::HttpAnswer answer;
@@ -87,7 +89,7 @@ class NetImagePolicyTest : public ::testing::Test {
       answer.body = picture_;
     } else if (request.path == "/slow.png") {
       answer.body = picture_;
-      answer.delay = std::chrono::milliseconds(150);
+      answer.gate = slowGate_;
     } else {
       answer.status = 404;
     }
@@ -214,11 +216,14 @@ TEST_F(NetImagePolicyTest, ASecondLoadCancelsTheFirstWhichNeverReports) {
   ASSERT_TRUE(test::pumpMainUntil([&] { return second->calls > 0; }));
   const auto shown = view->image();
   EXPECT_EQ(shown, second->image);
-  // Another load of the slow picture takes as long as the first would have: it stays silent.
+  // The slow picture comes only now, to another load of it and to the cancelled first one: once
+  // every answer is in and handled, the first stays silent.
   auto later = std::make_shared<ui::ImageView>();
   auto probe = std::make_shared<Outcome>();
   UIImageViewNetImage::setImageWithURL(*later, url("/slow.png"), nullptr, recordInto(probe));
+  slowGate_->open();
   ASSERT_TRUE(test::pumpMainUntil([&] { return probe->calls > 0; }));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_EQ(first->calls, 0);
   EXPECT_EQ(view->image(), shown);
 }
@@ -232,6 +237,8 @@ TEST_F(NetImagePolicyTest, TwoViewsLoadingOneAddressAtOnceBothGetThePicture) {
     outcomes.push_back(std::make_shared<Outcome>());
     UIImageViewNetImage::setImageWithURL(*views.back(), url("/slow.png"), nullptr, recordInto(outcomes.back()));
   }
+  // All three are on their way before the picture comes.
+  slowGate_->open();
   ASSERT_TRUE(test::pumpMainUntil([&] {
     return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& outcome) { return outcome->calls > 0; });
   }));

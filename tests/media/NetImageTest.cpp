@@ -29,9 +29,10 @@ std::string fileBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-// A picture host: "/a.png" and "/slow.png" (a while later) serve two different pictures,
-// "/text" serves text, anything else is missing.
+// A picture host: "/a.png" and "/slow.png" (once the test opens its gate) serve two different
+// pictures, "/text" serves text, anything else is missing.
 struct Host {
+  std::shared_ptr<test::AnswerGate> slowGate = std::make_shared<test::AnswerGate>();
   std::string red = fileBytes(base::Folders::resources() / "ico_error@2x.png");
   std::string grey = fileBytes(base::Folders::resources() / "clazz_0@2x.png");
   std::atomic<int> requests{0};
@@ -43,7 +44,7 @@ struct Host {
       answer.body = red;
     } else if (request.path == "/slow.png") {
       answer.body = grey;
-      answer.delay = std::chrono::milliseconds(150);
+      answer.gate = slowGate;
     } else if (request.path == "/text") {
       answer.contentType = "text/plain";
       answer.body = "not a picture";
@@ -56,8 +57,13 @@ struct Host {
   ~Host() { MImageCache::sharedImageCache().clearMemory(); }
 };
 
+// Alike pixel by pixel: the host's two pictures have one size and the same middle pixel.
 bool same(const std::shared_ptr<ui::Image>& a, const std::shared_ptr<ui::Image>& b) {
-  return a && b && a->pixelWidth() == b->pixelWidth() && a->pixelColor(20, 20) == b->pixelColor(20, 20);
+  if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight()) return false;
+  for (int y = 0; y < a->pixelHeight(); ++y)
+    for (int x = 0; x < a->pixelWidth(); ++x)
+      if (!(a->pixelColor(x, y) == b->pixelColor(x, y))) return false;
+  return true;
 }
 
 TEST(NetImageTest, PlaceholderFirstThenThePictureKeptInMemoryAndOnDisk) {
@@ -116,6 +122,7 @@ TEST(NetImageTest, ANewLoadCancelsTheLastAndAGoneViewGetsNothing) {
   UIImageViewNetImage::setImageWithURL(*view, host.url("/a.png"));
   ASSERT_TRUE(test::pumpMainUntil([&] { return view->image() != nullptr; }));
   EXPECT_TRUE(same(view->image(), red));
+  const auto shown = view->image();
 
   // A view that goes away while its picture loads is left alone; the picture is still kept.
   auto gone = std::make_shared<ui::ImageView>();
@@ -123,9 +130,13 @@ TEST(NetImageTest, ANewLoadCancelsTheLastAndAGoneViewGetsNothing) {
   UIImageViewNetImage::setImageWithURL(*gone, host.url("/slow.png"));
   gone.reset();
   EXPECT_TRUE(weak.expired());
+  // The slow picture comes only now, after the other one: to the cancelled load too.
+  host.slowGate->open();
   ASSERT_TRUE(test::pumpMainUntil(
       [&] { return MImageCache::sharedImageCache().cachedImage(host.url("/slow.png")) != nullptr; }));
-  // By then the cancelled slow load would have reported too: the view still shows the other one.
+  // Every answer in and handled, the cancelled one's too: the view still shows the other one.
+  ASSERT_TRUE(test::answerEveryRequest());
+  EXPECT_EQ(view->image(), shown);
   EXPECT_TRUE(same(view->image(), red));
 }
 

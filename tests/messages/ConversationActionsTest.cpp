@@ -184,7 +184,7 @@ TEST_F(TeamLeaveTest, ARefusalStillRemovesTheRowButNoAnswerDeletesNothing) {
   server_.answerOnce("270", Answer::httpError(502));
   ASSERT_TRUE(driver_.pressAlertButton("确定"));
   ASSERT_TRUE(server_.waitForRequests("270", 1));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_EQ(rows("groupId"), (std::vector<std::string>{"t1"}));
   EXPECT_TRUE(teamRowStored());
 

@@ -175,7 +175,8 @@ TEST_F(ConversationListTest, FixedInboxesShowTheirOwnNamesAndAChannelIsAskedForO
   list_->reloadData();
   list_->reloadData();
   ASSERT_TRUE(server_.waitForRequests("356", 1));
-  EXPECT_FALSE(server_.waitForRequests("356", 2, std::chrono::milliseconds(100)));
+  ASSERT_TRUE(test::answerEveryRequest());
+  EXPECT_EQ(server_.requests("356").size(), 1u);
   EXPECT_EQ(server_.requests("356").front().params()["chlId"], "ch7");
   list_->clearAskedChannels();
   list_->reloadData();

@@ -130,7 +130,7 @@ TEST_F(NoticeAssistantTest, AFailedLoadOffersAReload) {
   auto screen = std::make_shared<NoticeAssistantController>();
   show(screen);
   ASSERT_TRUE(server_.waitForRequests("717", 1));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_TRUE(screen->m_array().empty());
   screen->reload();
   ASSERT_TRUE(test::pumpMainUntil([&] { return screen->m_array().size() == 1; }));

@@ -39,11 +39,10 @@ class CacheIDataManagereTest : public GatewayTest {
     return base::UserDefaults::standard().objectForKey("sayHello_tq_info_id").value_or(Json());
   }
 
-  // Lets an answer that should change nothing arrive and be handled (bounded
-  // real wait).
+  // Lets an answer that should change nothing arrive and be handled.
   void settle(const std::string& code) {
     ASSERT_TRUE(server_.waitForRequests(code, 1));
-    test::pumpMainUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(test::answerEveryRequest());
   }
 
   static void block(const std::string& userId, const std::string& type) {
@@ -135,7 +134,7 @@ TEST_F(CacheIDataManagereTest, BlackListStaysWhenTheAnswerIsEmptyOrWrongOrFails)
     server.answer("228", answer);
     cache().getBlackListFromNet();
     ASSERT_TRUE(server.waitForRequests("228", 1));
-    test::pumpMainUntil([] { return false; }, 300ms);
+    ASSERT_TRUE(test::answerEveryRequest());
     EXPECT_EQ(blackList(), (Json{{"local", {"1", ""}}}));
   }
 }
@@ -160,7 +159,7 @@ TEST_F(CacheIDataManagereTest, GroupActivityUpdatesListedGroupsAndKeepsOthers) {
   cache().getGroupActive();
   ASSERT_TRUE(test::pumpMainUntil(
       [] { return store::findFirst("GroupActive", store::same("groupId", "g3")) != nullptr; }));
-  test::pumpMainUntil([] { return false; }, 100ms);
+  ASSERT_TRUE(test::answerEveryRequest());
 
   EXPECT_EQ(store::findAll("GroupActive").size(), 3u);
   const auto g1 = store::findFirst("GroupActive", store::same("groupId", "g1"));

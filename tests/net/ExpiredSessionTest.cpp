@@ -67,7 +67,7 @@ TEST_F(ExpiredSessionTest, TwoExpiredAnswersAskTwiceShowOneAlertAndItsButtonSign
   ASSERT_TRUE(test::pumpMainUntil([&] {
     return first->calls && second->calls && ui::UiTestDriver::visibleAlert() != nullptr;
   }));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));  // both "141" answers
+  ASSERT_TRUE(test::answerEveryRequest());  // both "141" answers
 
   // Both callers still get their failure; "141" carries the token only in its params.
   for (const auto& outcome : {first, second}) {
@@ -108,14 +108,15 @@ TEST_F(ExpiredSessionTest, OnlyASignedInUserIsAskedAndTheMessageRequestNeverAsks
   server_.answer("201", Answer::expiredSession());
   auto outcome = send(RequestCode::kUserRecord);
   EXPECT_FALSE(outcome->succeeded);
-  EXPECT_FALSE(server_.waitForRequests("141", 1, std::chrono::milliseconds(150)));
+  ASSERT_TRUE(test::answerEveryRequest());
+  EXPECT_TRUE(server_.requests("141").empty());
 
   // "141" answered with the expired code itself, and "141" failing: nothing shown, no loop.
   base::UserDefaults::standard().setString("MyUserId", kUser);
   server_.answer("141", Answer::expiredSession());
   send(RequestCode::kUserRecord);
   ASSERT_TRUE(server_.waitForRequests("141", 1));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(200));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_EQ(server_.requests("141").size(), 1u);
   EXPECT_EQ(ui::UiTestDriver::visibleAlert(), nullptr);
   EXPECT_TRUE(base::UserDefaults::standard().hasKey("MyToken"));

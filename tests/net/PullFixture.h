@@ -63,10 +63,8 @@ class PullTest : public GatewayTest {
           }));
   }
 
-  // Lets answers that should change nothing arrive and be handled (bounded real wait).
-  static void settle() {
-    test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(300));
-  }
+  // Lets answers that should change nothing arrive and be handled, and the requests they send.
+  static void settle() { ASSERT_TRUE(test::answerEveryRequest()); }
 
   static std::string pending(const char* key, const std::string& userId) {
     return base::UserDefaults::standard().stringForKey(std::string(key) + "_" + userId).value_or("");

@@ -51,7 +51,7 @@ class RelationChangesTest : public GatewayTest {
     GatewayTest::TearDown();
     DataStoreManager::tearDownDataBase();
   }
-  void settle() { test::pumpMainUntil([] { return false; }, 300ms); }
+  void settle() { ASSERT_TRUE(test::answerEveryRequest()); }
 
   static UserShipTypeChangManager& relations() {
     return UserShipTypeChangManager::sharedUserShipTypeChangManager();

@@ -82,7 +82,8 @@ TEST_F(GatewayTest, ByCodeWithoutAUsableTokenFailsOnceAndDoesNothingElse) {
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_FALSE(RequestTaskService::singleton().classTasksDic().contains("NoTokenScreen"));
   }
-  EXPECT_FALSE(server_.waitForRequests(1, std::chrono::milliseconds(100)));
+  ASSERT_TRUE(test::answerEveryRequest());
+  EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(GatewayTest, EachAnswerReachesTheRightBlockWithTheRightValue) {

@@ -147,7 +147,7 @@ TEST_F(UploadTest, FailedTokenRequestReportsFailureWithNullAndStoresNothing) {
 
   ASSERT_TRUE(test::pumpMainUntil(
       [&] { return server_.requests("222").size() == 4 && !screen->reports.empty() && completions > 0; }));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(test::answerEveryRequest());
   for (const auto* delegate : {picture.get(), voice.get(), screen.get()}) {
     ASSERT_EQ(delegate->reports.size(), 1u);
     EXPECT_EQ(delegate->reports[0].kind, "failed");
@@ -192,8 +192,7 @@ TEST_F(UploadTest, BlockFormAndDetachedImageService) {
   ASSERT_FALSE(fractions.empty());
   EXPECT_FLOAT_EQ(fractions.back(), 1.0f);
 
-  // A screen that went away hears nothing of its running upload.
-  host_.setDelay(std::chrono::milliseconds(100));
+  // A screen that went away hears nothing of its running upload, once it has ended.
   auto screen = std::make_shared<RecordingUploadDelegate>();
   auto images = UpLoadImageService::create();
   images->setDelegate(screen);
@@ -201,7 +200,7 @@ TEST_F(UploadTest, BlockFormAndDetachedImageService) {
   ASSERT_NE(images->rUploader(), nullptr);
   images->clearDelegate();
   ASSERT_TRUE(host_.waitForUploads(2));
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_TRUE(screen->reports.empty());
   EXPECT_TRUE(screen->progress.empty());
 }

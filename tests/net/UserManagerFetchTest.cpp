@@ -59,8 +59,9 @@ class UserManagerFetchTest : public GatewayTest {
       context.findFirst("DSuser", store::same("userId", id))->set("nickName", nickName);
     });
   }
-  // Lets requests that should not happen arrive (bounded real wait).
-  void settle() { test::pumpMainUntil([] { return false; }, 300ms); }
+  // Lets every request sent arrive and its answer be handled: one that should not happen would
+  // have been sent by then.
+  void settle() { ASSERT_TRUE(test::answerEveryRequest()); }
 
   base::NotificationCenter::Token token_ = 0;
   std::vector<Json> updates_;

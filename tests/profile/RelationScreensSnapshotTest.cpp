@@ -53,7 +53,7 @@ class RelationScreensSnapshotTest : public OwnProfileTest {
 
   void shoot(const char* name) {
     // Head pictures come from the stand-in cloud storage.
-    test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(400));
+    ASSERT_TRUE(test::answerEveryRequest());
     test::clock().advance(2);
     window_->layoutIfNeeded();
     const char* folder = std::getenv("ZORVI_SNAPSHOT_DIR");

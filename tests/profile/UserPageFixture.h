@@ -114,7 +114,7 @@ class UserPageTest : public ::testing::Test {
     ASSERT_TRUE(server_.waitForRequests(code, count));
     settle();
   }
-  void settle() { test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(250)); }
+  void settle() { ASSERT_TRUE(test::answerEveryRequest()); }
 
   ui::ViewController* top() const { return navigation_->topViewController(); }
 

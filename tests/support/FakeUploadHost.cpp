@@ -34,11 +34,6 @@ void FakeUploadHost::dropKeys(bool drop) {
   dropKeys_ = drop;
 }
 
-void FakeUploadHost::setDelay(std::chrono::milliseconds delay) {
-  std::lock_guard lock(mutex_);
-  delay_ = delay;
-}
-
 void FakeUploadHost::holdAnswers() {
   std::lock_guard lock(mutex_);
   holding_ = true;
@@ -90,7 +85,7 @@ HttpAnswer FakeUploadHost::respond(const HttpRequestRecord& record) {
   uploads_.push_back(upload);
   answersLetGo_.wait_for(lock, kWaitLimit, [this] { return !holding_; });
   auto refuse = [this](int status, const std::string& error) {
-    return HttpAnswer{status, "application/json", base::Json{{"error", error}}.dump(), delay_};
+    return HttpAnswer{status, "application/json", base::Json{{"error", error}}.dump()};
   };
   if (!parts) return refuse(400, "not a multipart form");
   if (failure_) return refuse(failure_->first, failure_->second);
@@ -99,7 +94,7 @@ HttpAnswer FakeUploadHost::respond(const HttpRequestRecord& record) {
   if (!upload.file) return refuse(400, "file not specified");
   base::Json answer = {{"key", upload.fields["key"]}, {"hash", hashOf(upload.file->data)}};
   if (dropKeys_) answer.erase("key");
-  return HttpAnswer{200, "application/json", answer.dump(), delay_};
+  return HttpAnswer{200, "application/json", answer.dump()};
 }
 
 }  // namespace test

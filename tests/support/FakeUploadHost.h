@@ -50,10 +50,9 @@ class FakeUploadHost {
   void failUploadNumber(size_t number, int status, std::string error);
   // Later successful answers carry no "key" (only the hash).
   void dropKeys(bool drop);
-  // Later answers wait this long (real time).
-  void setDelay(std::chrono::milliseconds delay);
   // Later answers wait (the upload already recorded) until letAnswersGo(), or at most
-  // kWaitLimit; the host's end lets them go too.
+  // kWaitLimit; the host's end lets them go too. A test keeps an answer back so, never by a
+  // delay of real time, which a busy machine outlasts.
   void holdAnswers();
   void letAnswersGo();
 
@@ -72,7 +71,6 @@ class FakeUploadHost {
   std::vector<Upload> uploads_;
   std::optional<std::pair<int, std::string>> failure_;
   std::optional<std::pair<size_t, std::pair<int, std::string>>> failOne_;
-  std::chrono::milliseconds delay_{0};
   bool dropKeys_ = false;
   std::unique_ptr<LoopbackHttpServer> server_;
 };

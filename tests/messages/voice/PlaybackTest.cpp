@@ -310,7 +310,7 @@ TEST(AudioDownLoaderTest, ACancelledDownloadTellsNothing) {
   auto downLoader = AudioDownLoader::fileDownloaderWithURLString(
       host.base() + "audio/day/late.spx", "audio/day/late.spx", "m-4", log);
   downLoader->cancelDownload();
-  test::pumpMainUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_TRUE(test::answerEveryRequest());
   EXPECT_FALSE(log->done());
   EXPECT_FALSE(downLoader->isLoading());
 }

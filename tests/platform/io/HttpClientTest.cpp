@@ -294,6 +294,9 @@ TEST_F(HttpClientTest, AStalledAnswerTimesOutAfterTheOperationsTimeOut) {
 }
 
 TEST_F(HttpClientTest, APerRequestTimeOutOverridesTheClients) {
+  // Transfer time-outs count real time, so the answer comes later than the client's own time-out
+  // in real time too; the request's own time-out is far beyond that delay however busy the
+  // machine.
   server_.answer("1", Answer::entity("slow").delayed(400ms));
   io::HttpClient client;
   client.setTimeoutInterval(0.1);
@@ -301,7 +304,7 @@ TEST_F(HttpClientTest, APerRequestTimeOutOverridesTheClients) {
   request.method = "POST";
   request.url = server_.requestUrl();
   request.body = "body=" + base::Json{{"method", "1"}}.dump();
-  request.timeoutSeconds = 2.0;
+  request.timeoutSeconds = 60.0;
   Delivery delivery;
   client.start(
       request, [&](const io::HttpOperationRef&, const base::Json& answer) {
@@ -312,7 +315,7 @@ TEST_F(HttpClientTest, APerRequestTimeOutOverridesTheClients) {
         ++delivery.failures;
         delivery.error = error;
       });
-  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }, 3000ms));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
   EXPECT_EQ(delivery.successes, 1);
   EXPECT_EQ(delivery.answer["entity"], "slow");
 }
