@@ -230,7 +230,9 @@ void TeamRequests::introduceMember(const std::string& gameId, const std::string&
   int64_t serial = 0;
   const std::string textId = chat_.nextGroupTextId(groupId, serial);
   for (const auto& member : others) {
+    // A line of the team's room, marked as the members' own lines there are.
     const base::Json payload{{"type", "passRequest"},
+                             {"team", "teamchat"},
                              {"groupId", groupId},
                              {"roomId", roomId},
                              {"gameid", gameId},

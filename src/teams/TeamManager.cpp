@@ -70,6 +70,12 @@ void TeamManager::clearTeamCache(const std::string& gameId, const std::string& r
   dropCached(cacheKey(gameId, roomId));
 }
 
+void TeamManager::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  teamCache_ = base::Json::object();
+  cacheids_.clear();
+}
+
 base::Json TeamManager::getTeamInfo(const std::string& gameId, const std::string& roomId) {
   const std::string key = cacheKey(gameId, roomId);
   {

@@ -65,6 +65,8 @@ class TeamManager {
 
   // Drops one team from memory.
   void clearTeamCache(const std::string& gameId, const std::string& roomId);
+  // Forgets every team and the in-flight marks (between test cases).
+  void resetForTesting();
 
   // The teams kept in memory, by key (game id and room id, no separator).
   base::Json teamCache() const;

@@ -28,6 +28,7 @@
 #include "ui/Button.h"
 #include "ui/Geometry.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 
@@ -90,6 +91,41 @@ TEST(TeamApplicationLaunchedTest, TheCaptainFindsTheWaitingApplicationAndTakesTh
   EXPECT_TRUE(page->requestList().empty());
   EXPECT_FALSE(LaunchedApp::showsText("等待处理"));
   EXPECT_TRUE(LaunchedApp::showsText(kApplicant)) << "the new member's row is not shown";
+}
+
+// Once the captain has taken 夜雨 in, the team's row on his messages tab still names the team with
+// its count, now one more: the card that introduces her to the team's room is a line of that
+// room like the others.
+TEST(TeamApplicationLaunchedTest, TheTeamsMessagesRowCountsTheApplicantTheCaptainTookIn) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitForRow(std::string("[2/5]") + kTeam));
+  openTeamsOfGameOne(app, "晨风剑客");
+  if (HasFatalFailure()) return;
+  ItemInfoViewController* page = openOwnTeamsPage(app);
+  ASSERT_NE(page, nullptr) << "no team page";
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("等待处理"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  TeamInfoUserCell* row = applicationRow(*page);
+  ASSERT_NE(row, nullptr);
+  const size_t members = page->memberList().size();
+  ASSERT_TRUE(app.tap(*row->editButton()));
+  ASSERT_TRUE(app.waitUntil([&] { return page->memberList().size() == members + 1; }));
+  // Back in the team's chat, her card comes after her joining.
+  auto* navigation = page->navigationController();
+  ASSERT_TRUE(app.pressEscape());
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("夜雨法师"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(chat->titleLabel()->text(), std::string("[3/5]") + kTeam);
+
+  navigation->popToRootViewController(true);
+  app.settle();
+  ASSERT_TRUE(app.selectTab(3));
+  EXPECT_TRUE(app.waitForRow(std::string("[3/5]") + kTeam)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText(kTeam)) << "the row names the team's group without its count";
 }
 
 // The server tells the captain of the application: his team's chat counts it in its bar, and the

@@ -35,6 +35,7 @@
 #include "sdk/Weibo.h"
 #include "store/CacheDraftManager.h"
 #include "store/DataStoreManager.h"
+#include "teams/TeamManager.h"
 #include "support/ProcessReset.h"
 
 namespace {
@@ -67,6 +68,7 @@ void resetAppState() {
   LocationManager::sharedInstance().resetForTesting();
   UserManager::singleton().clearCache();
   GroupManager::singleton().resetForTesting();
+  TeamManager::singleton().resetForTesting();
   CacheDraftManager::singleton().clearForUserChange();
   sdk::Analytics::shared().clear();
   // The sign-in, sharing and payment services forget their registrations, outcomes and what
