@@ -146,12 +146,13 @@ class DataStoreManager {
   // together, at most 512 at a time, and their saveSuccess blocks follow that commit there in
   // arrival order. On the main thread or a thread without a queue the message commits alone
   // before the call returns.
-  static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
+  // The dictionary is kept for saveSuccess: a caller done with its own hands it over (moves it).
+  static void storeNewNormalChatMsgs(base::Json message, SaveSuccess saveSuccess);
   // The save itself, through the writer of the running save (whose rows the other messages of
   // that save share): false for a repeat, which writes nothing.
   static bool saveNewNormalChatMsgs(const IncomingChatMessage& message,
                                     ReceivedMessageWriter& writer);
-  static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
+  static void storeNewGroupMsgs(base::Json message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
   // Runs `then` on the calling thread once the received messages it has stored so far are on
   // the disk and their saveSuccess blocks have run: at once when none waits. What is sent back

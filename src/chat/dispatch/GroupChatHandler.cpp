@@ -65,7 +65,7 @@ void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
 
   auto self = sharedGroupChatHandler();
   DataStoreManager::storeNewGroupMsgs(
-      dict,
+      std::move(dict),
       [self](const base::Json& stored, bool repeat) {
         const std::string storedGroupId = GameCommon::fieldText(stored, "groupId");
         self->feedBackGroupMessage(storedGroupId, GameCommon::fieldText(stored, "msgId"), "group",

@@ -22,7 +22,7 @@ void NormalChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
   // A message delivered again (its receipt was lost) is acknowledged again and nothing more: it
   // was stored and counted the first time.
   auto self = sharedNormalChatHandler();
-  DataStoreManager::storeNewNormalChatMsgs(dict, [self](const base::Json& stored, bool repeat) {
+  DataStoreManager::storeNewNormalChatMsgs(std::move(dict), [self](const base::Json& stored, bool repeat) {
     if (!repeat) announce("my_normalchatmsg", stored, /*signal=*/true);
     self->acknowledge(stored);
   });
