@@ -211,7 +211,7 @@ void DataStoreManager::storeNewNormalChatMsgs(base::Json message, SaveSuccess sa
       [incoming, repeat](ReceivedMessageWriter& writer) {
         *repeat = !saveNewNormalChatMsgs(*incoming, writer);
       },
-      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat] {
+      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat]() mutable {
         saveSuccess(kept, *repeat);
       })
                   : nullptr);
@@ -276,7 +276,7 @@ void DataStoreManager::storeNewGroupMsgs(base::Json message, SaveSuccess saveSuc
       [incoming, needSaveThumbMessage, repeat](ReceivedMessageWriter& writer) {
         *repeat = !saveGroupChatMsgs(*incoming, writer, needSaveThumbMessage);
       },
-      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat] {
+      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat]() mutable {
         saveSuccess(kept, *repeat);
       })
                   : nullptr);
