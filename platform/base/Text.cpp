@@ -250,14 +250,33 @@ std::vector<std::u16string> composedCharacterSequences(std::string_view utf8) {
 }
 
 std::string trimWhitespace(std::string_view utf8) {
+  // Every text field read from a message passes here, so only the ends are read where that
+  // tells the answer: the first code point that is not white space, and then the last one, found
+  // from the back while the bytes there are ASCII (an ASCII byte is a code point of its own
+  // however the bytes before it decode). Anything else walks forward from the first.
   size_t begin = utf8.size();
-  size_t end = 0;
   for (size_t i = 0; i < utf8.size();) {
     const size_t at = i;
-    const UChar32 c = nextCodePoint(utf8, i);
-    if (u_isUWhiteSpace(c)) continue;
-    if (begin == utf8.size()) begin = at;
-    end = i;
+    if (!u_isUWhiteSpace(nextCodePoint(utf8, i))) {
+      begin = at;
+      break;
+    }
+  }
+  if (begin == utf8.size()) return {};
+  size_t end = 0;
+  for (size_t back = utf8.size(); back > begin; --back) {
+    const auto byte = static_cast<unsigned char>(utf8[back - 1]);
+    if (byte >= 0x80) break;
+    if (!u_isUWhiteSpace(byte)) {
+      end = back;
+      break;
+    }
+  }
+  if (end == 0) {
+    for (size_t i = begin; i < utf8.size();) {
+      const UChar32 c = nextCodePoint(utf8, i);
+      if (!u_isUWhiteSpace(c)) end = i;
+    }
   }
   if (end <= begin) return {};
   const std::string_view kept = utf8.substr(begin, end - begin);

@@ -42,20 +42,21 @@ class DataStoreManager {
   // Called on the calling thread once a save has gone through, with the dictionary stored and
   // whether its id was stored already (a repeat, which the save neither stored nor counted
   // again; saves that do not look for repeats always say false). A block may take the
-  // dictionary alone.
+  // dictionary alone. Where the save kept the dictionary for the block alone (the received chat
+  // messages), the block may take it as its own (base::Json&) and move it on.
   class SaveSuccess {
    public:
     SaveSuccess() = default;
     SaveSuccess(std::nullptr_t) {}
     template <class Block>
-      requires std::invocable<Block&, const base::Json&, bool>
+      requires std::invocable<Block&, base::Json&, bool>
     SaveSuccess(Block block) {
       if (isEmpty(block)) return;
       block_ = std::move(block);
     }
     template <class Block>
       requires(std::invocable<Block&, const base::Json&> &&
-               !std::invocable<Block&, const base::Json&, bool>)
+               !std::invocable<Block&, base::Json&, bool>)
     SaveSuccess(Block block) {
       if (isEmpty(block)) return;
       block_ = [block = std::move(block)](const base::Json& message, bool) mutable {
@@ -64,8 +65,12 @@ class DataStoreManager {
     }
 
     explicit operator bool() const { return static_cast<bool>(block_); }
+    // The dictionary handed over: the block may keep it.
+    void operator()(base::Json& message, bool repeat = false) const { block_(message, repeat); }
+    // A dictionary the caller keeps: the block gets a copy of its own.
     void operator()(const base::Json& message, bool repeat = false) const {
-      block_(message, repeat);
+      base::Json copy = message;
+      block_(copy, repeat);
     }
 
    private:
@@ -83,7 +88,7 @@ class DataStoreManager {
     template <class Signature>
     struct IsFunction<std::function<Signature>> : std::true_type {};
 
-    std::function<void(const base::Json&, bool)> block_;
+    std::function<void(base::Json&, bool)> block_;
   };
   // Called on the main queue with the saved flag only.
   using SavedBlock = std::function<void(bool saved)>;
@@ -146,12 +151,13 @@ class DataStoreManager {
   // together, at most 512 at a time, and their saveSuccess blocks follow that commit there in
   // arrival order. On the main thread or a thread without a queue the message commits alone
   // before the call returns.
-  static void storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess);
+  // The dictionary is kept for saveSuccess: a caller done with its own hands it over (moves it).
+  static void storeNewNormalChatMsgs(base::Json message, SaveSuccess saveSuccess);
   // The save itself, through the writer of the running save (whose rows the other messages of
   // that save share): false for a repeat, which writes nothing.
   static bool saveNewNormalChatMsgs(const IncomingChatMessage& message,
                                     ReceivedMessageWriter& writer);
-  static void storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
+  static void storeNewGroupMsgs(base::Json message, SaveSuccess saveSuccess,
                                 bool needSaveThumbMessage = true);
   // Runs `then` on the calling thread once the received messages it has stored so far are on
   // the disk and their saveSuccess blocks have run: at once when none waits. What is sent back

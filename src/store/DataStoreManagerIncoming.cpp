@@ -196,7 +196,7 @@ void createGroupRecord(db::Context& context, const IncomingChatMessage& message,
 
 // ---- One-to-one messages ----
 
-void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuccess saveSuccess) {
+void DataStoreManager::storeNewNormalChatMsgs(base::Json message, SaveSuccess saveSuccess) {
   // The handler sends the receipt from saveSuccess, so it runs only once the message is on the
   // disk. After a failed save no receipt goes out: the sender sees the message as not delivered
   // instead of it being lost here unnoticed.
@@ -211,7 +211,7 @@ void DataStoreManager::storeNewNormalChatMsgs(const base::Json& message, SaveSuc
       [incoming, repeat](ReceivedMessageWriter& writer) {
         *repeat = !saveNewNormalChatMsgs(*incoming, writer);
       },
-      saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
+      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat]() mutable {
         saveSuccess(kept, *repeat);
       })
                   : nullptr);
@@ -267,7 +267,7 @@ bool DataStoreManager::saveNewNormalChatMsgs(const IncomingChatMessage& message,
 
 // ---- Group messages ----
 
-void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess saveSuccess,
+void DataStoreManager::storeNewGroupMsgs(base::Json message, SaveSuccess saveSuccess,
                                          bool needSaveThumbMessage) {
   // As for one-to-one messages: the receipt follows the synced commit, and none follows a failure.
   auto repeat = std::make_shared<bool>(false);
@@ -276,7 +276,7 @@ void DataStoreManager::storeNewGroupMsgs(const base::Json& message, SaveSuccess 
       [incoming, needSaveThumbMessage, repeat](ReceivedMessageWriter& writer) {
         *repeat = !saveGroupChatMsgs(*incoming, writer, needSaveThumbMessage);
       },
-      saveSuccess ? std::function<void()>([kept = message, saveSuccess, repeat] {
+      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat]() mutable {
         saveSuccess(kept, *repeat);
       })
                   : nullptr);

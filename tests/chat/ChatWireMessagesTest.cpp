@@ -332,6 +332,68 @@ std::string nestedGroups(int count, bool closed = true) {
   return out;
 }
 
+// Messages are written without the generated classes: byte for byte what they write, for
+// lengths whose varint takes one to four bytes, texts that are not UTF-8, and absent fields.
+TEST(ChatWireWriter, WritesMessagesAsTheGeneratedSerializerDoes) {
+  auto generated = [](const ChatMsg& msg) {
+    wire::Msg out;
+    out.set_msgid(msg.msgId);
+    if (msg.serverId) out.set_serverid(*msg.serverId);
+    out.set_from(msg.from);
+    out.set_touser(msg.toUser);
+    out.set_msgtype(msg.msgType);
+    if (msg.groupId) out.set_groupid(*msg.groupId);
+    out.set_msgtime(msg.msgTime);
+    if (msg.serialNum) out.set_serialnum(*msg.serialNum);
+    if (msg.number) out.set_number(*msg.number);
+    out.set_body(msg.body);
+    if (msg.payload) out.set_payload(*msg.payload);
+    if (msg.resv1) out.set_resv1(*msg.resv1);
+    if (msg.resv2) out.set_resv2(*msg.resv2);
+    if (msg.resv3) out.set_resv3(*msg.resv3);
+    return out.SerializeAsString();
+  };
+  // Texts not UTF-8 make the runtime complain in debug builds; they still go out as they are.
+  google::protobuf::LogSilencer quiet;
+  struct Case {
+    const char* name;
+    ChatMsg msg;
+  };
+  ChatMsg receipt = emptyMsg();
+  receipt.msgId = "kept-17";
+  receipt.from = "10001@chat.zorvi";
+  receipt.toUser = "3301@group.chat.zorvi";
+  receipt.msgType = "msgStatus";
+  receipt.groupId = "3301";
+  receipt.body = R"({"msgStatus":"Delivered","received":"true","src_id":"kept-17"})";
+  ChatMsg sparse;
+  sparse.msgId = "m-2";
+  sparse.payload = std::string(300, 'p');
+  std::vector<Case> cases = {
+      {"every field empty", emptyMsg()},
+      {"a group receipt", receipt},
+      {"only the required fields and a payload", sparse},
+      {"Chinese, a line break and a NUL", ChatMsg{"m", "s", "a", "b", "normalchat", std::nullopt,
+                                                 "1781488800000", std::nullopt, "5",
+                                                 std::string("晚上好\n\0了", 14), std::nullopt,
+                                                 std::nullopt, "", std::nullopt}},
+      {"bytes that are not UTF-8", ChatMsg{"\xFF\xFE", "", "\xC0\x80", "x", "y", "", "", "", "",
+                                           "ab\xE5\xBC", "", "", "", ""}},
+  };
+  for (size_t length : {127u, 128u, 16383u, 16384u, 2097152u}) {
+    ChatMsg big = receipt;
+    big.body = std::string(length, 'b');
+    cases.push_back({"a long body", big});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", body of " + std::to_string(c.msg.body.size()));
+    const std::string body = generated(c.msg);
+    EXPECT_EQ(encodeChatBody(c.msg), body);
+    EXPECT_EQ(encodeChatFrame(c.msg),
+              encodeChatFrame(static_cast<int32_t>(ChatFrameType::Msg), body));
+  }
+}
+
 TEST(ChatWireReader, AcceptsAndRejectsWhatTheGeneratedParserDoes) {
   // The generated parser complains of text that is not UTF-8 in debug builds.
   google::protobuf::LogSilencer quiet;

@@ -135,6 +135,12 @@ TEST_F(ChatOwnerTest, OneToOneMessagesAreStoredOnceAcknowledgedAndAnnounced) {
     EXPECT_EQ(note.userInfo.value("msg", ""), "在吗");
   }
   EXPECT_EQ(announced, (std::vector<std::string>{"n1", "n3"}));
+  // The store hands the dictionary on into the notification: all of it, as the message made it.
+  ASSERT_FALSE(posted.notes.empty());
+  EXPECT_EQ(posted.notes[0].userInfo,
+            (Json{{"msg", "在吗"}, {"sender", "20002"}, {"msgId", "n1"}, {"time", "1781488800000"},
+                  {"msgType", "normalchat"}, {"toId", "10001"}, {"payload", ""}, {"groupid", ""},
+                  {"serverid", ""}, {"number", ""}, {"serialnumber", ""}, {"sayHiType", "1"}}));
 }
 
 // On the main queue, in the order things happen there: each announced message (with whether the
@@ -299,14 +305,17 @@ TEST(NormalChatHandlerTest, WithoutTheGreetedListAGreetingIsCorrectedWhenTheList
   defaults.setString("MyUserId", "10001");
   defaults.setString("MyToken", "token-10001");  // the list is asked for in the user's session
   Posted posted({"uploadSayHiType"});
+  Posted announced({"my_normalchatmsg"});
 
   auto handler = NormalChatHandler::sharedNormalChatHandler();
   Json message = {{"msgId", "g1"}, {"sender", "300044"}, {"msg", "你好"},
                   {"msgType", "normalchat"}, {"time", "1781488800000"}};
   handler->onMessage(MessageStanza(), message);
-  EXPECT_EQ(message["sayHiType"], "2");  // stored as a greeting first
+  // Stored and announced as a greeting first (the dictionary went on with the message).
   EXPECT_EQ(store::findFirst("DSThumbMsgs", store::same("sender", "300044"))->text("sayHiType"),
             "2");
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !announced.notes.empty(); }));
+  EXPECT_EQ(announced.notes[0].userInfo["sayHiType"], "2");
 
   ASSERT_TRUE(test::pumpMainUntil([&] { return !posted.notes.empty(); }));
   EXPECT_EQ(store::findFirst("DSThumbMsgs", store::same("sender", "300044"))->text("sayHiType"),

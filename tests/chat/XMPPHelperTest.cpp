@@ -9,7 +9,11 @@
 
 #include "base/Clock.h"
 #include "chat/transport/MessageStanza.h"
+#include "chat/WireBytes.h"
 #include "chat/transport/ChatMessageMapping.h"
+#include "chat/transport/MessageService.h"
+#include "chat/transport/OutgoingReceipt.h"
+#include "chat/transport/ReceiptsSent.h"
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
 #include "wiring/ServiceConnections.h"
@@ -20,6 +24,7 @@ namespace xmpp_helper_test {
 namespace {
 
 using Json = base::Json;
+using test::hexOf;
 
 ChatMsg chatMsg(std::string id, std::string from, std::string msgType, std::string body = "hi") {
   ChatMsg msg;
@@ -149,6 +154,50 @@ TEST_F(ChatOwnerTest, SendsOnlyWhileSignedIn) {
   EXPECT_EQ(msg->msgId, "m1");
   EXPECT_EQ(msg->toUser, "20002@chat.zorvi");
   EXPECT_EQ(msg->body, "你好");
+}
+
+// A receipt goes out from its texts, without its element: the server and the peer must get the
+// very frame its element gave, whatever the texts hold.
+TEST_F(ChatOwnerTest, AReceiptFromItsTextsLeavesAsTheFrameOfItsElement) {
+  struct Case {
+    const char* name;
+    std::string to;
+    std::string id;
+    std::optional<std::string> groupId;
+  };
+  const std::vector<Case> cases = {
+      {"delivered to a peer", "20002@chat.zorvi", "kept-17", std::nullopt},
+      {"to a group", "3301@group.chat.zorvi", "3301_2_9", "3301"},
+      {"an answer to the server", "messageack@chat.zorvi", "r-9", std::nullopt},
+      {"no id", "20002@chat.zorvi", "", std::nullopt},
+      {"blanks at the ends are trimmed off the frame", " 20002@chat.zorvi\n", "\u3000a\"b ",
+       std::string(" 3301\t")},
+      {"Chinese and a bad byte", "玩家@chat.zorvi", "消息-\xE5\xBC", std::nullopt},
+  };
+  signIn();
+  const std::string from = std::string(kUser) + kDomain;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = R"({"msgStatus":"Delivered","received":"true","src_id":")" + c.id + "\"}";
+    // The element as the receipt builders made it before.
+    const MessageStanza element =
+        c.groupId ? MessageService::createGroupMes("1781488800000", body, c.id, from, c.to, "text",
+                                                   "msgStatus", "normal", *c.groupId)
+                  : MessageService::createMes("1781488800000", body, c.id, from, c.to, "text",
+                                              "msgStatus", "normal");
+    const OutgoingReceipt receipt{c.to, from, c.id, body, c.groupId};
+    EXPECT_EQ(receipt.element().compactString(), element.compactString());
+    EXPECT_EQ(receipt.chatMsg(), chatMsgFromMessage(element));
+
+    const size_t before = framesOfType(3).size();
+    ASSERT_TRUE(helper_->sendMessage(element));
+    ASSERT_TRUE(helper_->sendReceipt(receipt));
+    ASSERT_TRUE(waitUntil([&] { return framesOfType(3).size() == before + 2; }));
+    const auto sent = framesOfType(3);
+    EXPECT_EQ(hexOf(sent[before + 1].body), hexOf(sent[before].body));
+  }
+  // The receipts to peers wait for the server's acknowledgements that this test never sends.
+  ReceiptsSent::resetForTesting();
 }
 
 TEST_F(ChatOwnerTest, DisconnectLeavesTheStreamDisconnectedWhenItReturns) {

@@ -6,6 +6,7 @@
 #include "base/UserDefaults.h"
 #include "chat/transport/MessageService.h"
 #include "chat/transport/MessageStanza.h"
+#include "chat/transport/OutgoingReceipt.h"
 #include "chat/transport/XMPPHelper.h"
 #include "store/DataStoreManager.h"
 
@@ -31,26 +32,36 @@ std::string AckMessageBaseHandler::getDomain(const std::string& domain, const st
   return type == "group" ? GameCommon::getGroupDomain(domain) : domain;
 }
 
+namespace {
+
+// The own address receipts come from: the user's id followed by the chat domain.
+std::string ownAddress() {
+  return GameCommon::defaultsText("MyUserId") + GameCommon::defaultsText("domain");
+}
+
+}  // namespace
+
+OutgoingReceipt AckMessageBaseHandler::receiptTo(const std::string& to, const std::string& msgId) {
+  return OutgoingReceipt{to, ownAddress(), msgId, receiptBody(msgId), std::nullopt};
+}
+
 MessageStanza AckMessageBaseHandler::makeReceipt(const std::string& to, const std::string& msgId) {
-  return MessageService::createMes(GameCommon::getCurrentTime(), receiptBody(msgId), msgId,
-                                   GameCommon::defaultsText("MyUserId") + GameCommon::defaultsText("domain"), to, "text",
-                                   "msgStatus", "normal");
+  return receiptTo(to, msgId).element();
 }
 
 void AckMessageBaseHandler::feedBackMessage(const std::string& peerId, const std::string& msgId,
                                             const std::string& type) {
-  comeBackMessage(makeReceipt(peerId + getDomain(GameCommon::defaultsText("domain"), type), msgId));
+  comeBackReceipt(receiptTo(peerId + getDomain(GameCommon::defaultsText("domain"), type), msgId));
 }
 
 void AckMessageBaseHandler::feedBackGroupMessage(const std::string& groupId,
                                                  const std::string& msgId,
                                                  const std::string& type,
                                                  const std::string& groupIdAttribute) {
-  comeBackMessage(MessageService::createGroupMes(
-      GameCommon::getCurrentTime(), receiptBody(msgId), msgId,
-      GameCommon::defaultsText("MyUserId") + GameCommon::defaultsText("domain"),
-      groupId + getDomain(GameCommon::defaultsText("domain"), type), "text", "msgStatus", "normal",
-      groupIdAttribute));
+  OutgoingReceipt receipt =
+      receiptTo(groupId + getDomain(GameCommon::defaultsText("domain"), type), msgId);
+  receipt.groupId = groupIdAttribute;
+  comeBackReceipt(std::move(receipt));
 }
 
 void AckMessageBaseHandler::comeBackMessage(const MessageStanza& message) {
@@ -61,5 +72,15 @@ void AckMessageBaseHandler::comeBackMessage(const MessageStanza& message) {
       base::log::debug("BaseHandler--sendComBackMessage--->>" + message.compactString());
     AppDelegate* delegate = AppDelegate::shared();
     if (delegate && delegate->xmppHelper) delegate->xmppHelper->sendMessage(message);
+  });
+}
+
+void AckMessageBaseHandler::comeBackReceipt(OutgoingReceipt receipt) {
+  // As comeBackMessage(), with the element made only for the debug line.
+  DataStoreManager::afterStoredMessages([receipt = std::move(receipt)] {
+    if (base::log::isEnabled(base::log::Level::Debug))
+      base::log::debug("BaseHandler--sendComBackMessage--->>" + receipt.element().compactString());
+    AppDelegate* delegate = AppDelegate::shared();
+    if (delegate && delegate->xmppHelper) delegate->xmppHelper->sendReceipt(receipt);
   });
 }

@@ -7,6 +7,7 @@
 #include "chat/dispatch/BaseHandler.h"
 
 class MessageStanza;
+struct OutgoingReceipt;
 
 class AckMessageBaseHandler : public BaseHandler {
  public:
@@ -27,7 +28,12 @@ class AckMessageBaseHandler : public BaseHandler {
   // are stored; lost when the connection is down.
   void comeBackMessage(const MessageStanza& message);
 
-  // The receipt element itself (for the senders above).
+  // The same for a receipt held as its texts: the receipts above go this way, and their element
+  // is made only for the debug line.
+  void comeBackReceipt(OutgoingReceipt receipt);
+
+  // The delivery receipt to `to` for `msgId`, as its texts and as the element.
+  static OutgoingReceipt receiptTo(const std::string& to, const std::string& msgId);
   static MessageStanza makeReceipt(const std::string& to, const std::string& msgId);
 
  protected:

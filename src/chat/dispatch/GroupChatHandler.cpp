@@ -65,16 +65,17 @@ void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
 
   auto self = sharedGroupChatHandler();
   DataStoreManager::storeNewGroupMsgs(
-      dict,
-      [self](const base::Json& stored, bool repeat) {
+      std::move(dict),
+      [self](base::Json& stored, bool repeat) {
         const std::string storedGroupId = GameCommon::fieldText(stored, "groupId");
         self->feedBackGroupMessage(storedGroupId, GameCommon::fieldText(stored, "msgId"), "group",
                                    storedGroupId);
         // Delivered again (its receipt was lost): acknowledged, nothing more.
         if (repeat) return;
         atDetail(stored);
-        announce("my_groupchatmsg", stored,
-                 GroupManager::getGroupMsgSettingState(storedGroupId) == 0);
+        // The dictionary goes on into the notification.
+        const bool signal = GroupManager::getGroupMsgSettingState(storedGroupId) == 0;
+        announce("my_groupchatmsg", std::move(stored), signal);
       },
       saveRow);
 }

@@ -13,6 +13,7 @@ class GroupChatHandler : public AckMessageBaseHandler {
  public:
   static std::shared_ptr<GroupChatHandler> sharedGroupChatHandler();
 
+  // As for one-to-one messages, a message it stores takes `dict` with it.
   void onMessage(const MessageStanza& message, base::Json& dict) override;
 
   // The serial number of a group message id ("mygroup_<group>_<serial>"): its third "_" part,

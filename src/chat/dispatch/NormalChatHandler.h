@@ -13,6 +13,8 @@ class NormalChatHandler : public AckMessageBaseHandler {
  public:
   static std::shared_ptr<NormalChatHandler> sharedNormalChatHandler();
 
+  // A message it stores takes `dict` with it (the dictionary goes on into the announcement);
+  // the caller's is left moved from.
   void onMessage(const MessageStanza& message, base::Json& dict) override;
 
   // "1" for an ordinary conversation: a sender id of exactly 5 characters, or "10001" or a user

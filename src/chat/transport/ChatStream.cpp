@@ -20,6 +20,7 @@
 #include "chat/transport/IqStanza.h"
 #include "chat/transport/MessageStanza.h"
 #include "chat/transport/MulticastDelegate.h"
+#include "chat/transport/OutgoingReceipt.h"
 #include "chat/transport/PresenceStanza.h"
 #include "io/DnsSrvResolver.h"
 #include "io/SrvResolver.h"
@@ -60,12 +61,22 @@ struct OutgoingMessage {
   EncodedMessage encoded;
 };
 
-EncodedMessage encodeMessage(const XmlElement& message) {
-  ChatMsg msg = chatMsgFromMessage(message);
-  const std::string body = encodeChatBody(msg);
-  if (body.size() > static_cast<size_t>(kChatFrameMaxBodySize)) return {std::move(msg.msgId), {}};
-  return {std::move(msg.msgId), encodeChatFrame(static_cast<int32_t>(ChatFrameType::Msg), body)};
+EncodedMessage encodeMsg(ChatMsg msg) {
+  std::string frame = encodeChatFrame(msg);
+  if (frame.size() - kChatFrameHeaderSize > static_cast<size_t>(kChatFrameMaxBodySize))
+    return {std::move(msg.msgId), {}};
+  return {std::move(msg.msgId), std::move(frame)};
 }
+
+EncodedMessage encodeMessage(const XmlElement& message) {
+  return encodeMsg(chatMsgFromMessage(message));
+}
+
+// A receipt handed to the stream with its frame, on its way to the stream's queue.
+struct OutgoingReceiptFrame {
+  OutgoingReceipt receipt;
+  EncodedMessage encoded;
+};
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -206,6 +217,24 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
       return;
     }
     sendMessage(outgoing.message, kTagElementWrite, &outgoing.encoded);
+  }
+
+  // A receipt with its frame: it goes out as its element would (a listener that filters sees
+  // the element, and its frame is built from what comes back).
+  void sendReceipt(const OutgoingReceiptFrame& outgoing) {
+    if (state_ != STATE_XMPP_CONNECTED) {
+      failToSendElement(outgoing.receipt.element(), streamError(ChatStreamInvalidState));
+      return;
+    }
+    if (delegates_.any(&Core::filtersOutgoing)) {
+      sendMessage(outgoing.receipt.element(), kTagElementWrite, nullptr);
+      return;
+    }
+    if (!writeFrame(outgoing.encoded, kTagElementWrite)) return;
+    if (!delegates_.any(&Core::hearsSent)) return;
+    report([message = outgoing.receipt.element()](ChatStreamDelegate& d, ChatStream& s) {
+      d.xmppStreamDidSendMessage(s, message);
+    }, &Core::hearsSent);
   }
 
   // Any element; a message's frame is built here.
@@ -612,13 +641,19 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     writeMessage(message, encodeMessage(message), tag);
   }
 
-  void writeMessage(const MessageStanza& message, const EncodedMessage& encoded, int64_t tag) {
+  // False when the message is beyond what a frame carries.
+  bool writeFrame(const EncodedMessage& encoded, int64_t tag) {
     if (!encoded.frame) {
       base::log::warn("chat stream: message too large to send, id " + encoded.msgId);
-      return;
+      return false;
     }
     socket_->write(*encoded.frame, tag);
-    // Every receipt passes here too: its element is kept for the listeners only when one hears.
+    return true;
+  }
+
+  void writeMessage(const MessageStanza& message, const EncodedMessage& encoded, int64_t tag) {
+    if (!writeFrame(encoded, tag)) return;
+    // Every message passes here: its element is kept for the listeners only when one hears.
     if (!delegates_.any(&Core::hearsSent)) return;
     report([message](ChatStreamDelegate& d, ChatStream& s) {
       d.xmppStreamDidSendMessage(s, message);
@@ -932,6 +967,16 @@ void ChatStream::sendElement(const XmlElement& element) {
     return;
   }
   runOnQueue(*queue_, [core = core_.get(), element] { core->sendElement(element); });
+}
+
+void ChatStream::sendReceipt(OutgoingReceipt receipt) {
+  // Framed here, on the sender's thread, as a message element is.
+  EncodedMessage encoded = encodeMsg(receipt.chatMsg());
+  auto outgoing = std::make_shared<const OutgoingReceiptFrame>(
+      OutgoingReceiptFrame{std::move(receipt), std::move(encoded)});
+  runOnQueue(*queue_, [core = core_.get(), outgoing = std::move(outgoing)] {
+    core->sendReceipt(*outgoing);
+  });
 }
 
 void ChatStream::registerModule(std::shared_ptr<ChatModule> module) {

@@ -38,6 +38,8 @@ enum ChatStreamState : int32_t {
 // Every operation may be called from any thread. Queries, connect and disconnect wait for the
 // stream's queue; setters, sends and registrations return at once. Called on the stream's queue
 // (from a listener registered there), each runs inline.
+struct OutgoingReceipt;
+
 class ChatStream {
  public:
   static constexpr uint16_t kDefaultPort = 5222;
@@ -133,6 +135,8 @@ class ChatStream {
   // frame is built on the calling thread, so that the stream's queue, which reads the
   // connection, only writes it (again on the queue when a listener filters it).
   void sendElement(const XmlElement& element);
+  // A receipt, as sendElement() would send its element: the same frame, written from its texts.
+  void sendReceipt(OutgoingReceipt receipt);
   void registerModule(std::shared_ptr<ChatModule> module);
 
   // A new UUID, 36 characters, upper-case.

@@ -344,10 +344,68 @@ std::string encodeChatBody(const ChatOfflineMsg& answer) {
   return serialized(out);
 }
 
+namespace {
+
+// A chat message is written field by field, as the generated serializer writes it (fields in
+// their numbers' order, each present text as its tag, its length and its bytes), without building
+// the generated object: one goes out for every message sent and every receipt.
+constexpr size_t varintSize(size_t value) {
+  size_t size = 1;
+  for (; value >= 0x80; value >>= 7) ++size;
+  return size;
+}
+
+void appendVarint(std::string& out, size_t value) {
+  for (; value >= 0x80; value >>= 7) out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+  out.push_back(static_cast<char>(value));
+}
+
+// The fields of a Msg with their numbers, present ones as texts.
+template <class Visit>
+void eachMsgField(const ChatMsg& msg, Visit visit) {
+  auto optional = [&](int number, const std::optional<std::string>& value) {
+    if (value) visit(number, *value);
+  };
+  visit(1, msg.msgId);
+  optional(2, msg.serverId);
+  visit(3, msg.from);
+  visit(4, msg.toUser);
+  visit(5, msg.msgType);
+  optional(6, msg.groupId);
+  visit(7, msg.msgTime);
+  optional(8, msg.serialNum);
+  optional(9, msg.number);
+  visit(10, msg.body);
+  optional(11, msg.payload);
+  optional(12, msg.resv1);
+  optional(13, msg.resv2);
+  optional(14, msg.resv3);
+}
+
+size_t msgBodySize(const ChatMsg& msg) {
+  size_t size = 0;
+  eachMsgField(msg, [&](int, const std::string& text) {
+    size += 1 + varintSize(text.size()) + text.size();
+  });
+  return size;
+}
+
+void appendMsgBody(std::string& out, const ChatMsg& msg) {
+  eachMsgField(msg, [&](int number, const std::string& text) {
+    // Field numbers up to 15 make a one-byte tag; wire type 2 (length-delimited).
+    out.push_back(static_cast<char>(number << 3 | 2));
+    appendVarint(out, text.size());
+    out.append(text);
+  });
+}
+
+}  // namespace
+
 std::string encodeChatBody(const ChatMsg& msg) {
-  wire::Msg out;
-  fill(out, msg);
-  return serialized(out);
+  std::string out;
+  out.reserve(msgBodySize(msg));
+  appendMsgBody(out, msg);
+  return out;
 }
 
 std::string encodeChatBody(const ChatHeart& heart) {
@@ -365,7 +423,12 @@ std::string encodeChatFrame(const ChatOfflineMsg& answer) {
 }
 
 std::string encodeChatFrame(const ChatMsg& msg) {
-  return frameOf(ChatFrameType::Msg, encodeChatBody(msg));
+  const size_t size = msgBodySize(msg);
+  std::string out = encodeChatFrameHeader(
+      {static_cast<int32_t>(ChatFrameType::Msg), static_cast<int32_t>(size)});
+  out.reserve(kChatFrameHeaderSize + size);
+  appendMsgBody(out, msg);
+  return out;
 }
 
 std::string encodeChatFrame(const ChatHeart& heart) {

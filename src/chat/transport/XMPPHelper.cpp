@@ -15,6 +15,7 @@
 #include "base/UserDefaults.h"
 #include "chat/transport/ChatStream.h"
 #include "chat/transport/Jid.h"
+#include "chat/transport/OutgoingReceipt.h"
 #include "chat/transport/ReceiptsSent.h"
 #include "chat/transport/ReconnectModule.h"
 #include "io/Reachability.h"
@@ -184,21 +185,32 @@ void XMPPHelper::disconnect() {
   }
 }
 
+namespace {
+
+// A receipt to a peer (delivered, read) is acknowledged by the server under the id of the message
+// it answers; a group member's receipt and the answers to the server's own receipts are not.
+void noteReceipt(const std::string& to, const std::string& id) {
+  static const std::string serverPrefix = std::string(ReceiptsSent::kServerReceiptSender) + "@";
+  // A group's domain is the chat domain with "@group." for its "@".
+  static const std::string groupMark = Jid::groupDomain("@");
+  if (to.rfind(serverPrefix, 0) != 0 && to.find(groupMark) == std::string::npos) ReceiptsSent::note(id);
+}
+
+}  // namespace
+
 bool XMPPHelper::sendMessage(const MessageStanza& message) {
   // Not isConnected(): a receipt sent for each of a backlog's messages would wait, every time, for
   // the stream to work through what it was handed before.
   if (!xmppStream_ || !xmppStream_->isConnectedNow()) return false;
-  // A receipt to a peer (delivered, read) is acknowledged by the server under the id of the
-  // message it answers; a group member's receipt and the answers to the server's own receipts
-  // are not.
-  if (message.msgType() == kReceiptType) {
-    static const std::string serverPrefix = std::string(ReceiptsSent::kServerReceiptSender) + "@";
-    // A group's domain is the chat domain with "@group." for its "@".
-    static const std::string groupMark = Jid::groupDomain("@");
-    const std::string to = message.to();
-    if (to.rfind(serverPrefix, 0) != 0 && to.find(groupMark) == std::string::npos) ReceiptsSent::note(message.id());
-  }
+  if (message.msgType() == kReceiptType) noteReceipt(message.to(), message.id());
   xmppStream_->sendElement(message);
+  return true;
+}
+
+bool XMPPHelper::sendReceipt(const OutgoingReceipt& receipt) {
+  if (!xmppStream_ || !xmppStream_->isConnectedNow()) return false;
+  noteReceipt(receipt.to, receipt.id);
+  xmppStream_->sendReceipt(receipt);
   return true;
 }
 

@@ -23,6 +23,7 @@ struct Notification;
 }  // namespace base
 
 class ChatStream;
+struct OutgoingReceipt;
 class GameXmppReconnect;
 
 class XMPPHelper : public ChatStreamDelegate,
@@ -68,6 +69,8 @@ class XMPPHelper : public ChatStreamDelegate,
 
   // Hands the element to the stream when signed in; false at once otherwise (nothing queued).
   bool sendMessage(const MessageStanza& message);
+  // The same for a receipt held as its texts (see OutgoingReceipt).
+  bool sendReceipt(const OutgoingReceipt& receipt);
 
   // The reachability change handler: the notification's object is the io::Reachability that
   // posted it, and its current status is the one acted on.

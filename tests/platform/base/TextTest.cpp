@@ -178,6 +178,13 @@ TEST(TextTrim, RemovesUnicodeWhiteSpaceAndLineBreaksAtBothEnds) {
       {"zero width space is no white space", "\u200Bx\u200B", "\u200Bx\u200B"},
       {"emoji kept", " 😀 ", "😀"},
       {"a bad byte inside becomes U+FFFD", " a\xFF" "b ", "a\uFFFDb"},
+      // The end is looked for from the back over ASCII bytes only; these end otherwise.
+      {"one letter", " x ", "x"},
+      {"blanks after Chinese", "张三 \t\r\n", "张三"},
+      {"no-break space before the last blanks", "x\u00A0 \n", "x"},
+      {"ideographic space before the last blanks", "x\u3000 ", "x"},
+      {"a bad byte at the end", " ab\xE4 ", "ab\uFFFD"},
+      {"a cut sequence before the last blank", "ab\xE5\xBC ", "ab\uFFFD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
