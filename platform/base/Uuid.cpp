@@ -1,6 +1,7 @@
 #include "base/Uuid.h"
 
 #include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
 #include <cstdint>
@@ -12,9 +13,12 @@ namespace {
 
 std::array<uint8_t, 16> randomBytes() {
   std::array<uint8_t, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    // OpenSSL's generator failed (it practically never does): fall back to the system's
-    // random device rather than hand out a predictable identifier.
+  // The system's generator first: one call of a microsecond or two, where OpenSSL's takes ten
+  // times that on a thread that has not asked for a while (every sent message asks for an id).
+  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) &&
+      RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    // Both generators failed (they practically never do): fall back to the random device
+    // rather than hand out a predictable identifier.
     std::random_device device;
     for (auto& byte : bytes) byte = static_cast<uint8_t>(device());
   }
