@@ -145,7 +145,11 @@ bool TextInput::setMarkedText(const std::string& text, TextRange selectedRange) 
   return replace(range, text, marked, caret);
 }
 
-void TextInput::unmarkText() { markedRange_.reset(); }
+void TextInput::unmarkText() {
+  if (!markedRange_) return;
+  markedRange_.reset();
+  didCommitMarkedText();
+}
 
 void TextInput::selectAll() { setSelectedRange({0, length_}); }
 
