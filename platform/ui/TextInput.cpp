@@ -55,6 +55,8 @@ bool TextInput::resignFirstResponder(bool force) {
     if (!ends) return false;
   }
   unmarkText();
+  // Told of the kept composition, the owner may have ended the editing itself.
+  if (keyboard.firstResponder() != this) return true;
   keyboard.responderChanged(this, nullptr);
   didEndEditing();
   return true;

@@ -214,6 +214,31 @@ TEST(TextFieldTest, ACompositionKeptByTheEndOfTheEditingIsAChange) {
   }
 }
 
+// A field whose change ends the editing itself (a code field that closes once its text is
+// final), told of the composition its resignation keeps, ends once.
+TEST(TextFieldTest, AChangeThatEndsTheEditingAsTheCompositionIsKeptEndsItOnce) {
+  Fixture f;
+  int ended = 0;
+  f.field->addTarget(
+      [&](ui::Control&) {
+        if (!f.field->hasMarkedText()) f.field->resignFirstResponder();
+      },
+      ui::ControlEvents::EditingChanged);
+  f.field->addTarget([&](ui::Control&) { ++ended; }, ui::ControlEvents::EditingDidEnd);
+  int notified = 0;
+  auto token = base::NotificationCenter::defaultCenter().addObserver(
+      nullptr, TextField::kTextDidEndEditingNotification, f.field.get(), [&](const base::Notification&) { ++notified; });
+  ASSERT_TRUE(f.field->becomeFirstResponder());
+  ASSERT_TRUE(f.keyboard.setMarkedText("56", {2, 0}));
+  ASSERT_TRUE(f.field->isFirstResponder());
+  EXPECT_TRUE(f.field->resignFirstResponder());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(notified, 1);
+  EXPECT_FALSE(f.field->isFirstResponder());
+  EXPECT_EQ(f.field->text(), "56");
+  base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 TEST(TextFieldTest, BeginAndEndEditingOrderAndRefusal) {
   Fixture f;
   std::vector<std::string> events;
