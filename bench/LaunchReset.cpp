@@ -17,6 +17,7 @@
 #include "net/DetailMsgCountManager.h"
 #include "net/UserManager.h"
 #include "store/CacheDraftManager.h"
+#include "teams/TeamManager.h"
 #include "store/DataStoreManager.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
@@ -60,6 +61,7 @@ void resetAfterLaunch(std::shared_ptr<AppDelegate>& delegate) {
   TempData::sharedInstance().initThis();
   UserManager::singleton().clearCache();
   GroupManager::singleton().resetForTesting();
+  TeamManager::singleton().resetForTesting();
   CacheDraftManager::singleton().clearForUserChange();
   base::RunLoop::main().runUntilIdle();
 }

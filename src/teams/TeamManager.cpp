@@ -66,6 +66,12 @@ void TeamManager::dropCached(const std::string& key) {
   teamCache_.erase(key);
 }
 
+void TeamManager::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  teamCache_ = base::Json::object();
+  cacheids_.clear();
+}
+
 void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
   dropCached(cacheKey(gameId, roomId));
 }
