@@ -36,20 +36,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LaunchReset.h"
 #include "MainLoopWait.h"
 
 #include "app/AppDelegate.h"
 #include "app/Custom_tabbar.h"
 #include "app/GameCommon.h"
-#include "app/GameListManager.h"
-#include "app/TempData.h"
-#include "app/screen/ActivityView.h"
-#include "app/screen/InitAppService.h"
-#include "app/screen/OpenImageManager.h"
-#include "groups/GroupManager.h"
-#include "net/AppServer.h"
-#include "net/DetailMsgCountManager.h"
-#include "net/UserManager.h"
 #include "base/Clock.h"
 #include "base/FrameClock.h"
 #include "base/Json.h"
@@ -182,18 +174,10 @@ void prepareLongChat() {
   // Pictures too are asked of a closed local port (refused at once), not of the outside. Set
   // before the session state is made again below, which takes its download address from it.
   setenv("ZORVI_CLOUD_DOWNLOAD_URL", "http://127.0.0.1:9/", 1);
-  // What a signed-in start before left in the singletons: its session, its games and their
-  // launch pictures, its server's address, its users and its unread counts.
-  AppServer::resetForTesting();
-  ActivityView::resetForTesting();
-  Custom_tabbar::resetForTesting();
-  GameListManager::singleton().resetForTesting();
-  DetailMsgCountManager::resetForTesting();
-  InitAppService::singleton().resetForTesting();
-  OpenImageManager::singleton().resetForTesting();
-  TempData::sharedInstance().initThis();
-  UserManager::singleton().clearCache();
-  GroupManager::singleton().resetForTesting();
+  // What a signed-in start before left: its windows over the program's, its session, its games
+  // and their launch pictures, its server's address, its users and its unread counts.
+  std::shared_ptr<AppDelegate> none;
+  bench_support::resetAfterLaunch(none);
   auto& defaults = base::UserDefaults::standard();
   const base::Json stored = defaults.dictionaryRepresentation();
   for (const auto& [key, value] : stored.items()) defaults.removeObjectForKey(key);
@@ -268,11 +252,7 @@ class LaunchedApp {
   ~LaunchedApp() {
     base::drainAllLoops();
     list_.reset();
-    ui::Application::shared().resetForTesting();
-    delegate_.reset();
-    Custom_tabbar::resetForTesting();
-    DataStoreManager::tearDownDataBase();
-    base::RunLoop::main().runUntilIdle();
+    bench_support::resetAfterLaunch(delegate_);
     base::Clock::install(std::make_shared<base::RealClock>());
   }
   LaunchedApp(const LaunchedApp&) = delete;

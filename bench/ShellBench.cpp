@@ -36,8 +36,9 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
+#include "LaunchReset.h"
+
 #include "app/AppDelegate.h"
-#include "app/Custom_tabbar.h"
 #include "base/Clock.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
@@ -54,7 +55,6 @@
 #include "serving/StandInAppServer.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
-#include "store/DataStoreManager.h"
 #include "ui/Application.h"
 #include "ui/BasicAnimation.h"
 #include "ui/Screen.h"
@@ -112,13 +112,7 @@ void prepareHome() {
 }
 
 // Puts the process back as before a launch.
-void tearDownLaunch(std::shared_ptr<AppDelegate>& delegate) {
-  ui::Application::shared().resetForTesting();
-  delegate.reset();
-  Custom_tabbar::resetForTesting();
-  DataStoreManager::tearDownDataBase();
-  base::RunLoop::main().runUntilIdle();
-}
+void tearDownLaunch(std::shared_ptr<AppDelegate>& delegate) { bench_support::resetAfterLaunch(delegate); }
 
 std::shared_ptr<AppDelegate> launch() {
   auto delegate = std::make_shared<AppDelegate>();

@@ -55,6 +55,8 @@ bool TextInput::resignFirstResponder(bool force) {
     if (!ends) return false;
   }
   unmarkText();
+  // Told of the kept composition, the owner may have ended the editing itself.
+  if (keyboard.firstResponder() != this) return true;
   keyboard.responderChanged(this, nullptr);
   didEndEditing();
   return true;
@@ -145,7 +147,11 @@ bool TextInput::setMarkedText(const std::string& text, TextRange selectedRange) 
   return replace(range, text, marked, caret);
 }
 
-void TextInput::unmarkText() { markedRange_.reset(); }
+void TextInput::unmarkText() {
+  if (!markedRange_) return;
+  markedRange_.reset();
+  didCommitMarkedText();
+}
 
 void TextInput::selectAll() { setSelectedRange({0, length_}); }
 

@@ -81,7 +81,8 @@ class TextInput {
   // relative to it. The owner is asked for the marked range as for any other change. An empty
   // text ends the composition.
   bool setMarkedText(const std::string& text, TextRange selectedRange);
-  // Keeps the marked text as typed text and ends the composition.
+  // Keeps the marked text as typed text and ends the composition; the owner is told of the
+  // change (didCommitMarkedText) as of any other, also when the end of the editing commits it.
   void unmarkText();
   // The return key.
   void insertReturn() { returnKeyPressed(); }
@@ -110,6 +111,9 @@ class TextInput {
   virtual bool shouldChangeText(TextRange range, const std::string& replacement) { return true; }
   // After a change made by typing, deleting, composing or pasting.
   virtual void didChangeText() {}
+  // After unmarkText() kept a composition as typed text (the text itself is the same, no longer
+  // marked): a change like any other unless the owner says otherwise.
+  virtual void didCommitMarkedText() { didChangeText(); }
   virtual void didChangeSelection() {}
   virtual void returnKeyPressed() {}
   // Whether copy and cut are refused (secure entry).

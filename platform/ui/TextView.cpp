@@ -288,6 +288,12 @@ void TextView::didChangeText() {
   base::NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }
 
+void TextView::didCommitMarkedText() {
+  // The composed text is parsed now that it is typed text, keeping what came before it.
+  if (textParser_) pendingChange_ = PendingChange{storage(), TextRange{selectedRange().location, 0}, {}};
+  didChangeText();
+}
+
 void TextView::didChangeSelection() {
   setNeedsDisplay();
   if (delegate_) delegate_->textViewDidChangeSelection(*this);

@@ -131,6 +131,7 @@ class TextView : public ScrollView, public TextInput {
   void didEndEditing() override;
   bool shouldChangeText(TextRange range, const std::string& replacement) override;
   void didChangeText() override;
+  void didCommitMarkedText() override;
   void didChangeSelection() override;
   void returnKeyPressed() override;
 

@@ -66,14 +66,14 @@ void TeamManager::dropCached(const std::string& key) {
   teamCache_.erase(key);
 }
 
-void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
-  dropCached(cacheKey(gameId, roomId));
-}
-
 void TeamManager::resetForTesting() {
   std::lock_guard lock(mutex_);
   teamCache_ = base::Json::object();
   cacheids_.clear();
+}
+
+void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
+  dropCached(cacheKey(gameId, roomId));
 }
 
 base::Json TeamManager::getTeamInfo(const std::string& gameId, const std::string& roomId) {

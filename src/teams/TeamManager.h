@@ -65,7 +65,8 @@ class TeamManager {
 
   // Drops one team from memory.
   void clearTeamCache(const std::string& gameId, const std::string& roomId);
-  // Forgets every team and the in-flight marks (between test cases).
+  // Forgets every team kept in memory and every fetch counted as running (a process that starts
+  // the program again, as the tests and benchmarks do).
   void resetForTesting();
 
   // The teams kept in memory, by key (game id and room id, no separator).

@@ -286,6 +286,8 @@ void AppDelegate::loadStartImageWithAdvertising(const base::Json& payload) {
   splashViewController_ =
       std::make_shared<ui::ImageView>(ui::Rect{0, 0, screen.width(), window->bounds().height()});
   splashViewController_->setImage(OpenImageManager::singleton().getOpenImage());
+  // The picture stands over the whole window: a touch lands on it, not on the tabs it hides.
+  splashViewController_->setUserInteractionEnabled(true);
   window->addSubview(splashViewController_);
   std::weak_ptr<bool> alive = alive_;
   base::Queue::main().after(kLaunchImageDuration, [this, alive] {

@@ -387,22 +387,24 @@ TEST_F(ChannelCreationTest, NicknameRowsCountAndLimitWhatIsTyped) {
   typeInto(master, "老 大");
   EXPECT_EQ(page->titleLabel()->attributedText()->string().substr(0, 9), "[老 大]") << "the preview keeps blanks";
   ui::Keyboard::shared().setPrimaryLanguage("zh-Hans");
-  page->memberRow()->textFiled()->setText("");
-  ASSERT_TRUE(page->memberRow()->textFiled()->becomeFirstResponder());
-  ASSERT_TRUE(ui::Keyboard::shared().setMarkedText("chengyuan", {9, 0}));
-  driver_.tap(*page->doneButton());
-  EXPECT_EQ(toastOf(*page), "成员昵称超过字数限制了") << "a composition still open is checked as it is";
-  // The click ended the typing first, what was composed kept as typed: the name is typed again.
-  EXPECT_FALSE(page->memberRow()->textFiled()->isFirstResponder());
-  EXPECT_EQ(page->memberRow()->textFiled()->text(), "chengyuan");
-  page->memberRow()->textFiled()->setText("");
-  ASSERT_TRUE(page->memberRow()->textFiled()->becomeFirstResponder());
+  auto& member = *page->memberRow()->textFiled();
+  member.setText("");
+  ASSERT_TRUE(member.becomeFirstResponder());
   ui::Keyboard::shared().insertText("兄弟们呀");
-  EXPECT_EQ(page->memberRow()->textFiled()->text(), "兄弟们") << "cut once committed";
+  EXPECT_EQ(member.text(), "兄弟们") << "cut once committed";
+  member.setText("");
+  ASSERT_TRUE(ui::Keyboard::shared().setMarkedText("chengyuan", {9, 0}));
+  EXPECT_EQ(member.text(), "chengyuan") << "a composition is left whole while it goes on";
   driver_.tap(*page->doneButton());
+  // The click ended the typing first, what was composed kept as typed and so cut to the row's
+  // three before the names were checked.
+  EXPECT_FALSE(member.isFirstResponder());
+  EXPECT_EQ(member.text(), "che");
+  EXPECT_EQ(page->memberRow()->textCountLabel()->text(), "0/3");
   settle();
   ASSERT_EQ(server_.requests("759").size(), 1u);
   EXPECT_EQ(sent("759")[0]["masterNickName"], "老大");
+  EXPECT_EQ(sent("759")[0]["memberNickName"], "che");
   EXPECT_EQ(top(), page.get()) << "a type outside 1 to 3 opens nothing";
 }
 

@@ -27,6 +27,8 @@
 #include "channels/ChannelInfoController.h"
 #include "channels/ChannelIntroduceViewController.h"
 #include "channels/ChannelListViewController.h"
+#include "channels/ChannelMakeNickName.h"
+#include "channels/MyTextFiled.h"
 #include "channels/ChannelMakeNicknameViewController.h"
 #include "channels/ChannelMemberViewController.h"
 #include "channels/ChannelNewView.h"
@@ -40,6 +42,7 @@
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
@@ -152,6 +155,33 @@ TEST_F(ChannelMakingLaunchedTest, AChannelMadeThroughTheStepsShowsTheTagsItsIntr
   ChannelInfoCell* tags = infoRow(*info, "标签");
   ASSERT_NE(tags, nullptr);
   EXPECT_EQ(tags->contentLable()->text(), "#副本") << "the tags 776 named when the channel was made";
+}
+
+// A member nickname composed with the Chinese keyboard past the row's three and left by a tap on
+// another row is cut to three as it is kept: the row, its count and the preview read the same.
+TEST_F(ChannelMakingLaunchedTest, ACompositionLeftByATapElsewhereIsCutToTheRowsLimit) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* step = walkToTheNicknameStep(app);
+  ASSERT_NE(step, nullptr);
+  if (LaunchedApp::showsText("确定")) app.tapText("确定");
+  // The phone's Chinese keyboard, for this case only.
+  struct ChineseKeyboard {
+    ChineseKeyboard() { ui::Keyboard::shared().setPrimaryLanguage("zh-Hans"); }
+    ~ChineseKeyboard() { ui::Keyboard::shared().setPrimaryLanguage(""); }
+  } chinese;
+  ChannelMakeNickName& member = *step->memberRow();
+  ASSERT_TRUE(app.tap(*member.textFiled()));
+  // The input method's pre-edit, as the window hands it over.
+  ASSERT_TRUE(ui::Keyboard::shared().setMarkedText("chengyuan", {9, 0}));
+  app.settle();
+  EXPECT_EQ(member.textFiled()->text(), "chengyuan") << "a composition is cut while it goes on";
+  ASSERT_TRUE(app.tap(*step->quantifierRow()->textFiled()));
+  EXPECT_FALSE(member.textFiled()->hasMarkedText());
+  EXPECT_EQ(member.textFiled()->text(), "che") << "the kept composition passed the row's limit";
+  EXPECT_EQ(member.textCountLabel()->text(), "0/3");
+  EXPECT_NE(step->titleLabel()->attributedText()->string().find("[che]正在等着您的频道成立"), std::string::npos)
+      << step->titleLabel()->attributedText()->string();
 }
 
 // The notice laid over the nickname step the first time goes with a back key as with its 确定, and

@@ -326,6 +326,8 @@ TEST_F(CardEditorTest, AMessageIsCutAtFifteenOnceTheCompositionEndsAndNothingAtA
   field.setMarkedText("liu", ui::TextRange{0, 3});
   EXPECT_EQ(takeAlert(), "") << "no cut while composing";
   field.unmarkText();
+  EXPECT_EQ(takeAlert(), "提示|请将字数控制在15个以内") << "the composition kept as typed is cut";
+  EXPECT_EQ(field.text(), "一二三四五六七八九十一二三四五");
   field.insertText("六");
   EXPECT_EQ(takeAlert(), "提示|请将字数控制在15个以内");
   EXPECT_EQ(field.text(), "一二三四五六七八九十一二三四五");

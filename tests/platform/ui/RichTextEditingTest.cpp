@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "base/NotificationCenter.h"
 #include "base/Text.h"
 #include "support/TestEnvironment.h"
+#include "ui/Keyboard.h"
 #include "ui/TextAttachment.h"
 #include "ui/TextParser.h"
 #include "ui/TextView.h"
@@ -121,6 +123,24 @@ TEST_F(Editing, ADeletionTakesABoundRangeWholeAndAConfirmedOneIsSelectedFirst) {
   view->deleteBackward();
   EXPECT_EQ(view->text(), "r");
   EXPECT_EQ(view->plainText(), "r");
+}
+
+// A composition the end of the editing keeps as typed text is parsed as typed text is, and told
+// as a change.
+TEST_F(Editing, ACompositionKeptByTheEndOfTheEditingIsParsedAndTold) {
+  int told = 0;
+  auto token = base::NotificationCenter::defaultCenter().addObserver(
+      nullptr, ui::TextView::kTextDidChangeNotification, view.get(), [&](const base::Notification&) { ++told; });
+  ASSERT_TRUE(view->insertText("a:)"));
+  ASSERT_TRUE(ui::Keyboard::shared().setMarkedText(":)", {2, 0}));
+  EXPECT_EQ(view->text(), "a" + kPicture + ":)") << "a composition stays unparsed";
+  told = 0;
+  ASSERT_TRUE(view->resignFirstResponder());
+  EXPECT_FALSE(view->hasMarkedText());
+  EXPECT_EQ(view->text(), "a" + kPicture + kPicture);
+  EXPECT_EQ(view->plainText(), "a:):)");
+  EXPECT_EQ(told, 1);
+  base::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST(AttributedStringPlainText, BackedRangesGiveTheirTextOnce) {

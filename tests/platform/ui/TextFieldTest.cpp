@@ -160,6 +160,85 @@ TEST(TextFieldTest, MarkedTextPassesThroughTheVeto) {
   EXPECT_EQ(f.field->text(), "我你好x");
 }
 
+// The input method's composition kept as typed text when the editing ends, however it ends, is
+// a change like a typed one: told before the end, with the text no longer marked, so that a
+// field cutting its text on change (a nickname of three) cuts what was composed too.
+TEST(TextFieldTest, ACompositionKeptByTheEndOfTheEditingIsAChange) {
+  struct Case {
+    const char* how;
+    std::function<void(Fixture&, TextField& other)> end;
+  } cases[] = {
+      {"the field resigns", [](Fixture& f, TextField&) { EXPECT_TRUE(f.field->resignFirstResponder()); }},
+      {"another field is tapped", [](Fixture& f, TextField& other) { ui::TouchDriver(f.root).tap(other); }},
+      {"the window ends the editing", [](Fixture& f, TextField&) { EXPECT_TRUE(f.keyboard.endEditing(*f.root, false)); }},
+      {"the input method commits nothing more", [](Fixture& f, TextField&) { f.keyboard.unmarkText(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Fixture f;
+    auto other = std::make_shared<TextField>(Rect::make(20, 200, 280, 40));
+    f.root->addSubview(other);
+    std::vector<std::string> events;
+    f.field->addTarget(
+        [&](ui::Control&) {
+          events.push_back(std::string("changed ") + f.field->text() + (f.field->hasMarkedText() ? " marked" : ""));
+          // Cut to three once nothing is being composed.
+          if (!f.field->hasMarkedText() && base::utf16Length(f.field->text()) > 3)
+            f.field->setText(f.field->text().substr(0, 3));
+        },
+        ui::ControlEvents::EditingChanged);
+    f.field->addTarget([&](ui::Control&) { events.push_back("end"); }, ui::ControlEvents::EditingDidEnd);
+    int notified = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        nullptr, TextField::kTextDidChangeNotification, f.field.get(), [&](const base::Notification&) { ++notified; });
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    ASSERT_TRUE(f.keyboard.setMarkedText("chengyuan", {9, 0}));
+    events.clear();
+    notified = 0;
+    c.end(f, *other);
+    const bool ended = std::string(c.how) != "the input method commits nothing more";
+    std::vector<std::string> expected = {"changed chengyuan"};
+    if (ended) expected.push_back("end");
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(notified, 1);
+    EXPECT_FALSE(f.field->hasMarkedText());
+    EXPECT_EQ(f.field->text(), "che");
+    EXPECT_EQ(f.field->isFirstResponder(), !ended);
+    // Nothing composed: ending the editing is no change.
+    ASSERT_TRUE(f.field->becomeFirstResponder());
+    events.clear();
+    EXPECT_TRUE(f.field->resignFirstResponder());
+    EXPECT_EQ(events, std::vector<std::string>{"end"});
+    EXPECT_EQ(notified, 1);
+    base::NotificationCenter::defaultCenter().removeObserver(token);
+  }
+}
+
+// A field whose change ends the editing itself (a code field that closes once its text is
+// final), told of the composition its resignation keeps, ends once.
+TEST(TextFieldTest, AChangeThatEndsTheEditingAsTheCompositionIsKeptEndsItOnce) {
+  Fixture f;
+  int ended = 0;
+  f.field->addTarget(
+      [&](ui::Control&) {
+        if (!f.field->hasMarkedText()) f.field->resignFirstResponder();
+      },
+      ui::ControlEvents::EditingChanged);
+  f.field->addTarget([&](ui::Control&) { ++ended; }, ui::ControlEvents::EditingDidEnd);
+  int notified = 0;
+  auto token = base::NotificationCenter::defaultCenter().addObserver(
+      nullptr, TextField::kTextDidEndEditingNotification, f.field.get(), [&](const base::Notification&) { ++notified; });
+  ASSERT_TRUE(f.field->becomeFirstResponder());
+  ASSERT_TRUE(f.keyboard.setMarkedText("56", {2, 0}));
+  ASSERT_TRUE(f.field->isFirstResponder());
+  EXPECT_TRUE(f.field->resignFirstResponder());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(notified, 1);
+  EXPECT_FALSE(f.field->isFirstResponder());
+  EXPECT_EQ(f.field->text(), "56");
+  base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 TEST(TextFieldTest, BeginAndEndEditingOrderAndRefusal) {
   Fixture f;
   std::vector<std::string> events;

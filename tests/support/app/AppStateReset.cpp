@@ -1,7 +1,7 @@
 // The app's share of the reset after every test case: the user's database closes (the home
 // folder, with its file, is emptied next), the tab bar and the update prompt go, and the
 // singletons forget the session, the device token, the users, the games' attributes and launch
-// picture, the unread count and the drafts of the case.
+// picture, the teams, the unread count and the drafts of the case.
 
 #include "app/screen/ActivityView.h"
 #include "app/AppDelegate.h"
@@ -16,6 +16,7 @@
 #include "chat/dispatch/GroupDynamicMsgChangeHandler.h"
 #include "chat/transport/ReceiptsSent.h"
 #include "groups/GroupManager.h"
+#include "teams/TeamManager.h"
 #include "chat/transport/MessageAckService.h"
 #include "device/PhotoLibrary.h"
 #include "app/MImageCache.h"
