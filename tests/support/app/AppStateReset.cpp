@@ -36,7 +36,6 @@
 #include "sdk/Weibo.h"
 #include "store/CacheDraftManager.h"
 #include "store/DataStoreManager.h"
-#include "teams/TeamManager.h"
 #include "support/ProcessReset.h"
 
 namespace {
