@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "profile/MainPersonalViewController.h"
+#include "profile/editor/BaseUserInfoCell.h"
 #include "profile/editor/EditMessageViewController.h"
 #include "profile/editor/SimpleMyProfileController.h"
 #include "profile/page/NewUserInfoController.h"
@@ -177,6 +178,70 @@ TEST(ProfileEditorsLaunchedTest, ASavedNicknameShowsOnTheOwnTabsHeadRow) {
   auto* head = firstIn<PersonalInfoCell>(*own->view());
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(head->nickNameLabel->text(), "晨风新名");
+}
+
+// A nickname and a signature saved from the own page's editor are what the own page shows once
+// the user is back on it: the name in its title, the signature in its signature row.
+TEST(ProfileEditorsLaunchedTest, ANicknameAndASignatureSavedShowOnTheOwnPage) {
+  struct Field {
+    const char* name;
+    int64_t row;  // in the editor's second section
+    const char* text;
+  };
+  const std::vector<Field> fields = {{"nickname", 0, "晨风新名"}, {"signature", 2, "今晚八点排位见"}};
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* editor = openProfileEditor(app);
+  ASSERT_NE(editor, nullptr);
+  auto* navigation = editor->navigationController();
+  ASSERT_NE(navigation, nullptr);
+  const auto& stack = navigation->viewControllers();
+  ASSERT_GE(stack.size(), 2u);
+  auto* page = dynamic_cast<NewUserInfoController*>(stack[stack.size() - 2].get());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->baseTitleLabel, nullptr);
+  ASSERT_NE(page->baseTitleLabel->text(), fields[0].text);
+  ASSERT_NE(page->hostInfo(), nullptr);
+  ASSERT_NE(page->hostInfo()->signature, fields[1].text);
+
+  for (const Field& field : fields) {
+    SCOPED_TRACE(field.name);
+    const auto row = editor->m_myTableView()->cellForRow(ui::IndexPath{1, field.row});
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(app.tap(*row));
+    auto* fieldEditor = app.frontmostAs<EditMessageViewController>();
+    ASSERT_NE(fieldEditor, nullptr);
+    ASSERT_NE(LaunchedApp::firstResponder(), nullptr) << "the keyboard opens with the screen";
+    for (int i = 0; i < 100 && !LaunchedApp::firstResponder()->text().empty(); ++i) app.pressBackspace();
+    ASSERT_TRUE(app.type(field.text));
+    auto* save = topRightButton(*fieldEditor);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(app.tap(*save));
+    ASSERT_TRUE(app.waitUntil([&] { return app.frontmost() == editor; })) << "the field editor closes after saving";
+  }
+
+  ASSERT_TRUE(app.pressEscape());
+  app.settle();
+  ASSERT_EQ(app.frontmost(), page);
+  // The signature row lies below the photo wall: the page scrolls to it.
+  auto signatureRow = [&]() -> std::string {
+    std::vector<BaseUserInfoCell*> cells;
+    test::collect(*page->view(), cells);
+    for (auto* cell : cells)
+      if (LaunchedApp::isVisible(*cell) && cell->titleTextLable && cell->contentTextLable &&
+          cell->titleTextLable->text() == "签名")
+        return cell->contentTextLable->text();
+    return "";
+  };
+  auto scrolledToSignature = [&]() -> std::string {
+    app.wheel(ui::Point{160, 400}, 0, -2000);
+    for (int turn = 0; turn < 8 && signatureRow().empty(); ++turn) app.wheel(ui::Point{160, 400}, 0, 120);
+    return signatureRow();
+  };
+  EXPECT_TRUE(app.waitUntil([&] { return page->baseTitleLabel->text() == fields[0].text; }))
+      << "the page's title reads " << page->baseTitleLabel->text();
+  EXPECT_TRUE(app.waitUntil([&] { return scrolledToSignature() == fields[1].text; }))
+      << "the signature row reads \"" << signatureRow() << "\"";
 }
 
 // The friends list's keyword search: the panel comes over the list, a keyword lists the friends

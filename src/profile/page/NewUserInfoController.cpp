@@ -7,6 +7,7 @@
 #include "profile/page/MyStateTableCell.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
+#include "base/Queue.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "net/FansAndZanCountManager.h"
@@ -81,6 +82,15 @@ void NewUserInfoController::viewDidLoad() {
                      [this](const base::Notification& note) { notiReloadData(note.userInfo); });
   center.addObserver(this, "HeadImageChangedNotification", nullptr,
                      [this](const base::Notification&) { refreUserInfo(); });
+  // The own profile's field editors announce a save with this as they hand the answered record
+  // to the store, whose save runs after the current work on the main queue: the page reads the
+  // store again once that save has run.
+  center.addObserver(this, "kUpdataUserInfoFromNet", nullptr, [this](const base::Notification&) {
+    if (!isOwnPage()) return;
+    base::Queue::main().async([weak = weakPage()] {
+      if (auto page = weak.lock(); page && page->isOwnPage()) page->refreUserInfo();
+    });
+  });
   tqSDArray_ = base::Json::array();
   myChannelList_ = base::Json::array();
   buildView();
