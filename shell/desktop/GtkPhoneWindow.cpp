@@ -360,6 +360,10 @@ void GtkPhoneWindow::preeditChanged() {
   ui::Keyboard& keyboard = ui::Keyboard::shared();
   ui::TextInput* input = keyboard.firstResponder();
   const std::string preedit = text != nullptr ? text : "";
+  // The desktop's input method says nothing of its language; one that composes before it commits
+  // is taken for the Chinese one, so that the fields that wait for a composition to end before
+  // they cut their text wait for this one too.
+  if (!preedit.empty()) keyboard.setUsesChineseInput(true);
   // An empty pre-edit ends a composition; without one there is nothing to end.
   if (input != nullptr && (!preedit.empty() || input->hasMarkedText())) {
     keyboard.setMarkedText(preedit, ui::TextRange{utf16Prefix(text, cursor), 0});

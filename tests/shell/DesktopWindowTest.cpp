@@ -10,6 +10,7 @@
 
 #include "DesktopFixture.h"
 #include "app/AppDelegate.h"
+#include "app/TypingLimit.h"
 #include "app/Custom_tabbar.h"
 #include "app/screen/IntroduceViewController.h"
 #include "base/Clock.h"
@@ -331,6 +332,31 @@ TEST_F(DesktopWindowTest, AComposingInputMethodShowsMarkedTextThenCommitsIt) {
   desktopPressKey(*window, GDK_KEY_e);
   EXPECT_FALSE(field->hasMarkedText());
   EXPECT_EQ(field->text(), "aé");
+  field->resignFirstResponder();
+  field->removeFromSuperview();
+}
+
+// A field that cuts its text to a limit as it is typed leaves alone what the input method is still
+// composing: a composition is longer than what it commits (pinyin against its characters), and a
+// cut in the middle of it would break it. The cut comes once the composition is committed.
+TEST_F(DesktopWindowTest, ALimitedFieldLeavesACompositionWholeUntilTheInputMethodCommitsIt) {
+  openWindow(std::make_shared<AppDelegate>());
+  ui::ViewController* screen = desktopPresentedScreen();
+  ASSERT_NE(screen, nullptr);
+  auto field = std::make_shared<ui::TextField>(ui::Rect::make(20, 200, 280, 40));
+  ui::TextField* limited = field.get();
+  field->addTarget([limited](ui::Control&) { TypingLimit::cutWhileTyping(*limited, 1); }, ui::ControlEvents::EditingChanged);
+  screen->view()->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  gtk_im_multicontext_set_context_id(GTK_IM_MULTICONTEXT(window->inputMethod()), "gtk-im-context-simple");
+  desktopPressKey(*window, GDK_KEY_a);
+  ASSERT_EQ(field->text(), "a");
+  desktopPressKey(*window, GDK_KEY_dead_acute);
+  EXPECT_TRUE(field->hasMarkedText()) << "the cut broke the composition: " << field->text();
+  EXPECT_GT(field->text().size(), std::string("a").size()) << "the composed accent was cut away";
+  desktopPressKey(*window, GDK_KEY_e);
+  EXPECT_FALSE(field->hasMarkedText());
+  EXPECT_EQ(field->text(), "a") << "the committed character was not cut to the limit";
   field->resignFirstResponder();
   field->removeFromSuperview();
 }

@@ -1,13 +1,14 @@
 // The screens' share of the reset after every test case: alerts and action sheets a case left up
 // go down (no button counts as tapped), so that the next case's own show at once; the main
 // screen's size and scale, the pasteboard, the application object and its background tasks are as
-// the program started.
+// the program started, and the keyboard's input method is the default one again.
 
 #include "support/ProcessReset.h"
 #include "ui/ActionSheet.h"
 #include "ui/Application.h"
 #include "ui/BackgroundTasks.h"
 #include "ui/AlertView.h"
+#include "ui/Keyboard.h"
 #include "ui/Pasteboard.h"
 #include "ui/Screen.h"
 
@@ -31,6 +32,7 @@ void resetScreens(ui::Size size, double scale) {
   ui::Screen::main().setScale(scale);
   ui::Screen::main().setCurrentMode(ui::Size{640, 1136});
   ui::Pasteboard::general().clear();
+  ui::Keyboard::shared().setUsesChineseInput(false);
   ui::Application::shared().resetForTesting();
   ui::BackgroundTasks::shared().resetForTesting();
 }
