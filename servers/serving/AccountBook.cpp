@@ -491,10 +491,19 @@ bool AccountBook::sessionIsOn(const std::string& token) {
   const int64_t now = base::nowMs();
   store_.read([&](ServingStore::Work& work) {
     const auto used = work.value("SELECT last_used FROM sessions WHERE token_digest = ?1",
-                                 {accountSha256Hex(token)});
+                                 {tokenDigest(token)});
     on = used && used->is_number_integer() && now - used->get<int64_t>() <= sessionIdleLifeMs_;
   });
   return on;
+}
+
+std::string AccountBook::tokenDigest(const std::string& token) {
+  std::lock_guard lock(digestMutex_);
+  if (lastDigest_.empty() || token != digestedToken_) {
+    lastDigest_ = accountSha256Hex(token);
+    digestedToken_ = token;
+  }
+  return lastDigest_;
 }
 
 bool AccountBook::sessionIsNewer(const std::string& token, const std::string& than) {

@@ -120,8 +120,14 @@ class AccountBook {
   // Sessions of folders made before sessions had an idle life start theirs now.
   void countSessionUse();
   void sessionsEnded(const std::string& userId);
+  // The stored digest of a session token. The chat server asks about its connection's token at
+  // every frame, so the last token's digest is kept rather than hashed again each time.
+  std::string tokenDigest(const std::string& token);
 
   ServingStore& store_;
+  std::mutex digestMutex_;
+  std::string digestedToken_;
+  std::string lastDigest_;
   std::mutex handlerMutex_;
   std::function<void(const std::string&)> sessionsEndedHandler_;
   std::atomic<int64_t> sessionIdleLifeMs_{

@@ -367,8 +367,12 @@ size_t MessageKeeper::acknowledge(const std::string& userId, const std::string& 
   if (msgId.empty()) return 0;
   size_t named = 0;
   store_.write([&](ServingStore::Work& work) {
+    // One indexed look-up per kind: an IN list of bound values would build a temporary table
+    // at every call.
     const auto rows = work.rows("SELECT entry, kind, homes FROM kept_messages WHERE user_id = ?1 AND "
-                                "kind IN (?2, ?3) AND msg_id = ?4",
+                                "kind = ?2 AND msg_id = ?4 UNION ALL "
+                                "SELECT entry, kind, homes FROM kept_messages WHERE user_id = ?1 AND "
+                                "kind = ?3 AND msg_id = ?4",
                                 {userId, kKeptMessage, kKeptTaken, msgId});
     for (const auto& row : rows) {
       ++named;

@@ -719,19 +719,19 @@ void StandInChatServer::keepAndSendReceipt(const std::string& userId, const Wire
 
 void StandInChatServer::relayToGroup(int connection, const std::string& sender,
                                      const std::string& groupId, WireTexts message) {
-  const std::vector<std::string> members = groups_.members(groupId);
-  if (std::find(members.begin(), members.end(), sender) == members.end()) {
+  const auto dropNotAMember = [&] {
     sayRepeated(connection, "not a member", "chat server: user " + sender + " is not a member of group \"" +
                 base::log::shortened(groupId) + "\"; the message was dropped", false);
-    return;
-  }
-
+  };
   // A member's receipt of a group message: kept for that member no longer. Nobody else hears
-  // of it.
+  // of it, so only his membership is looked up, not the whole list.
   if (message.text(msg::kMsgType) == kDeliveryReceiptType) {
+    if (!groups_.isMember(groupId, sender)) return dropNotAMember();
     keeper_.acknowledge(sender, receiptSource(message), tokenOf(connection));
     return;
   }
+  const std::vector<std::string> members = groups_.members(groupId);
+  if (std::find(members.begin(), members.end(), sender) == members.end()) return dropNotAMember();
   const std::string msgId = message.text(msg::kMsgId);
   if (const auto known = keeper_.sentBefore(sender, msgId)) {
     base::log::info("chat server: a repeated group message of user " + sender + " answered again");

@@ -145,6 +145,19 @@ TEST_F(SessionLifetimeTest, AnEndedSessionClosesTheChatConnectionSignedInWithIt)
   }
 }
 
+TEST_F(SessionLifetimeTest, EachTokenIsToldItsOwnSessionWhenTokensAreAskedAboutInTurn) {
+  // The chat server asks at every frame of every connection: an ended session and one that is on
+  // keep their answers however the questions alternate.
+  const std::string ended = servers_->accounts().issueToken(kUser);
+  const std::string on = servers_->accounts().issueToken("10002");
+  servers_->accounts().endSession(ended);
+  for (const char* round : {"first", "second"}) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(servers_->accounts().sessionIsOn(ended));
+    EXPECT_TRUE(servers_->accounts().sessionIsOn(on));
+  }
+}
+
 TEST_F(SessionLifetimeTest, SessionsOfAFolderMadeBeforeSessionsHadALifeCarryOn) {
   const std::string token = servers_->accounts().issueToken(kUser);
   servers_.reset();
