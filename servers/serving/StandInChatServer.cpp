@@ -723,10 +723,10 @@ void StandInChatServer::relayToGroup(int connection, const std::string& sender,
     sayRepeated(connection, "not a member", "chat server: user " + sender + " is not a member of group \"" +
                 base::log::shortened(groupId) + "\"; the message was dropped", false);
   };
-  // A member's receipt of a group message: kept for that member no longer. Nobody else hears
-  // of it, so only his membership is looked up, not the whole list.
+  // A receipt of a group message: kept for its sender no longer. It takes only what was kept for
+  // him, so it counts from one who has left the group since as from a member; nobody else hears
+  // of it.
   if (message.text(msg::kMsgType) == kDeliveryReceiptType) {
-    if (!groups_.isMember(groupId, sender)) return dropNotAMember();
     keeper_.acknowledge(sender, receiptSource(message), tokenOf(connection));
     return;
   }

@@ -125,6 +125,31 @@ TEST_F(ChatServerHomesTest, AConversationOneHomeTookComesOnceToEveryOtherHomeAnd
   }
 }
 
+// A group text kept for a member who has left the group since is still his: his receipt takes it,
+// and it is not handed to him again at every sign-in.
+TEST_F(ChatServerHomesTest, AGroupTextKeptForAMemberWhoLeftSinceIsTakenByHisReceipt) {
+  const std::string groupText = base::Json{{"userNickName", "夜雨"}, {"content", "走之前的话"}}.dump();
+  {
+    RawChatClient b(servers_->chat().port());
+    ASSERT_TRUE(b.signIn(kUserB, servers_->accounts().issueToken(kUserB)));
+    b.send(encodeChatFrame(message("b-1", std::string(kGroup) + "@group.chat.zorvi", "groupchat", groupText)));
+    roundTrip(b);
+  }
+  servers_->chat().setGroupMembers(kGroup, {kUserB});
+
+  const std::string session = servers_->accounts().issueToken(kUserA);
+  const std::vector<std::vector<std::string>> handedOver = {{groupText}, {}};
+  for (size_t signIns = 0; signIns < handedOver.size(); ++signIns) {
+    SCOPED_TRACE("sign-in " + std::to_string(signIns + 1));
+    RawChatClient a(servers_->chat().port());
+    const std::vector<ChatMsg> got = signIn(a, kUserA, session);
+    EXPECT_EQ(chatsOf(got), handedOver[signIns]);
+    for (const ChatMsg& one : got) a.send(encodeChatFrame(receiptOf(one)));
+    roundTrip(a);
+    EXPECT_EQ(servers_->keeper().keptCount(kUserA), 0) << "his receipt did not take the text";
+  }
+}
+
 TEST_F(ChatServerHomesTest, WhatAHomeTookMakesRoomForWhatNoHomeHasYet) {
   auto& keeper = servers_->keeper();
   const int64_t room = serving::MessageKeeper::kMaxKeptPerUser;
