@@ -364,7 +364,9 @@ bool LaunchedApp::awaitAnswers() {
 
 bool LaunchedApp::chatSigningIn() const {
   const ChatStream* stream = delegate_ && delegate_->xmppHelper ? delegate_->xmppHelper->xmppStream() : nullptr;
-  if (stream == nullptr) return false;
+  // A signed-in connection is read without waiting for the stream's queue, which would hold the
+  // main thread behind the frames coming in.
+  if (stream == nullptr || stream->isConnectedNow()) return false;
   const ChatStreamState state = stream->state();
   return state == STATE_XMPP_CONNECTING || state == STATE_XMPP_OPENING;
 }
