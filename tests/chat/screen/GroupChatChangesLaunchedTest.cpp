@@ -213,13 +213,8 @@ TEST(GroupChatChangesLaunchedTest, ATeamRoomLineOfSomeoneUnknownTakesHisNameWhen
   ASSERT_TRUE(app.waitUntil(
       [] { return !UserManager::singleton().getUserInfoFromDb(test::demoUserA().userId).is_null(); }))
       << "晨风's record never came";
-  // The record can be on the disk before the room is drawn again with it: the name is waited for,
-  // the clock moving a little between looks, as for his line above.
-  EXPECT_TRUE(app.waitUntil([&] {
-    if (LaunchedApp::showsText("晨风")) return true;
-    app.wait(0.1);
-    return LaunchedApp::showsText("晨风");
-  })) << "his line shows no name: " << texts();
+  app.settle();
+  EXPECT_TRUE(LaunchedApp::showsText("晨风")) << "his line shows no name: " << texts();
 }
 
 }  // namespace group_chat_changes_launched_test
