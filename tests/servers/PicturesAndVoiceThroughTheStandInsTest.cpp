@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/screen/ActivityManager.h"
 #include "app/TempData.h"
 #include "base/Clock.h"
 #include "base/Folders.h"
@@ -206,6 +207,11 @@ TEST_F(PicturesAndVoiceThroughTheStandInsTest, APictureAndAVoiceFromAReachBAndOp
   // ---- A sends ----
   signInAs(kUserA);
   auto screen = openChatWith(kUserB);
+  // The tab page beneath picks his first character and asks for its game's current activity,
+  // whose pop-up lays itself over the key window when the answer comes: it has come before the
+  // album's picker is presented over it, so that it covers none of the picker.
+  ASSERT_TRUE(waitFor([] { return !GameCommon::getDefaultsInfo(ActivityManager::kActivityInfoKey).empty(); }))
+      << "no activity was asked for";
   // The device's album holds the picture; the album's picker shows it.
   const fs::path picture = pictureFile(600, 400);
   device::PhotoLibrary::setShared(std::make_shared<device::FolderPhotoLibrary>(picture.parent_path()));

@@ -479,11 +479,13 @@ void KKChatController::userInfoUploaded(const Notification& note) {
     if (tView) tView->reloadData();
     return;
   }
-  // The card of someone who joined a group shows his picture from his user record: a record that
-  // comes after the card was drawn redraws it.
+  // The card of someone who joined a group shows his picture from his user record, and so do his
+  // lines in a team's room, with his name: a record that comes after they were drawn redraws them.
   if (type != "group" || userId.empty() || !tView) return;
   const bool shown = std::any_of(messages.begin(), messages.end(), [&](const base::JsonRef& row) {
-    if (!row || MessagetTypeFactory::msgType(*row) != MessagetTypeFactory::kGroupJoined) return false;
+    if (!row) return false;
+    if (isTeam && GameCommon::fieldText(*row, "sender") == userId) return true;
+    if (MessagetTypeFactory::msgType(*row) != MessagetTypeFactory::kGroupJoined) return false;
     const auto payload = base::parseJson(GameCommon::fieldText(*row, "payload"));
     return payload && GameCommon::fieldText(*payload, "userid") == userId;
   });

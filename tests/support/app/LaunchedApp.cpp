@@ -364,12 +364,42 @@ bool LaunchedApp::awaitAnswers() {
   }
 }
 
+bool LaunchedApp::chatSigningIn() const {
+  const ChatStream* stream = delegate_ && delegate_->xmppHelper ? delegate_->xmppHelper->xmppStream() : nullptr;
+  // A signed-in connection is read without waiting for the stream's queue, which would hold the
+  // main thread behind the frames coming in.
+  if (stream == nullptr || stream->isConnectedNow()) return false;
+  const ChatStreamState state = stream->state();
+  return state == STATE_XMPP_CONNECTING || state == STATE_XMPP_OPENING;
+}
+
+bool LaunchedApp::awaitChatSignIn() {
+  const auto deadline = SteadyClock::now() + kRealTimeGuard;
+  for (;;) {
+    if (!chatSigningIn()) return true;
+    if (SteadyClock::now() >= deadline) {
+      ADD_FAILURE() << "the chat connection never ended its sign-in";
+      return false;
+    }
+    base::drainAllLoops();
+    const auto before = SteadyClock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitedForAnswers_ += std::chrono::duration<double>(SteadyClock::now() - before).count();
+  }
+}
+
 void LaunchedApp::moveClock(double seconds) {
   // A request a timer makes on the way is answered before the clock moves past that timer's
   // date, so that its answer comes in at one virtual time whatever the stand-ins' threads take.
+  // A chat connection a timer (or an answer) started is signed in, or closed, before then too:
+  // its sign-in's time-out is on this clock, the chat server's answer comes over a real socket.
   bool answering = true;
   clock().advance(seconds, [&] {
-    if (answering) answering = awaitAnswers();
+    while (answering) {
+      answering = awaitAnswers();
+      if (!answering || !chatSigningIn()) break;
+      answering = awaitChatSignIn();
+    }
   });
 }
 

@@ -18,7 +18,9 @@
 // (transitions, fades, slides) has ended. Timers that are not animations (toasts that hide
 // later, heartbeats, count-downs) do not move the clock: wait() moves it on purpose. Wherever the
 // clock moves, a request a timer makes is answered before the clock passes that timer's date, so
-// that its answer comes in at one virtual time however long the stand-ins take. What the
+// that its answer comes in at one virtual time however long the stand-ins take; so is a chat
+// connection's connect and sign-in (a reconnect, an address asked for again): the clock never
+// runs past the sign-in's time-out while the chat server's answer is on its way. What the
 // stand-ins send unasked (a chat message) is waited for with waitUntil().
 //
 //   test::LaunchedApp app;                 // 晨风 (13800000001), signed in
@@ -265,6 +267,12 @@ class LaunchedApp {
   // answers the application stand-in holds back until the clock reaches their turn; false (and a
   // test failure) when the real-time guard passed first.
   bool awaitAnswers();
+  // Runs the loops until the chat connection is neither connecting nor waiting for its sign-in's
+  // answer (signed in, or closed); false (and a test failure) when the real-time guard passed
+  // first.
+  bool awaitChatSignIn();
+  // Whether the chat connection is connecting or has written its sign-in and waits for the answer.
+  bool chatSigningIn() const;
   // Moves the virtual clock, its timers running on the way, each date's requests answered before
   // the next date.
   void moveClock(double seconds);
