@@ -681,6 +681,11 @@ class DataStoreManager {
   // Upserts the member and his team character ("teamUser"), later.
   static void saveMemberUserInfo(const base::Json& member, const std::string& groupId,
                                  Completion successcompletion);
+  // The same for a member the team's chat says has joined; `whenSaved` hears too whether the
+  // member was stored before (the team's own answer may have listed him already).
+  using JoinedCompletion = std::function<void(bool storedBefore, bool saved, std::string error)>;
+  static void saveJoinedMemberUserInfo(const base::Json& member, const std::string& groupId,
+                                       JoinedCompletion whenSaved);
   static base::Json getMemberList(const std::string& roomId, const std::string& gameId);
   static base::Json getMemberList(const std::string& groupId);
   // The member; null when none.

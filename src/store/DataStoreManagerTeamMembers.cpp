@@ -1,6 +1,7 @@
 // Team members (one per game and member id), the team characters they take part with, and their
 // memberships of a team's chat group with two local states.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,16 +58,26 @@ void setTeamUserShip(db::Record& membership, const std::string& groupId, const s
 
 void DataStoreManager::saveMemberUserInfo(const base::Json& member, const std::string& groupId,
                                           Completion successcompletion) {
+  saveJoinedMemberUserInfo(
+      member, groupId,
+      [successcompletion = std::move(successcompletion)](bool, bool saved, std::string error) {
+        if (successcompletion) successcompletion(saved, std::move(error));
+      });
+}
+
+void DataStoreManager::saveJoinedMemberUserInfo(const base::Json& member, const std::string& groupId,
+                                                JoinedCompletion whenSaved) {
   base::Json values = store::readFields(member, kMemberFields);
   values.update(store::readFields(store::nested(member, "position"), kPositionFields));
   values["groupId"] = groupId;
   const base::Json teamUser = store::readFields(store::nested(member, "teamUser"), kTeamUserFields);
+  auto storedBefore = std::make_shared<bool>(false);
   store::saveLater(
-      [values, teamUser](db::Context& context) {
-        auto record =
-            store::findOrCreate(context, kMember,
-                                store::same("gameid", values["gameid"].get<std::string>()) &&
-                                    store::same("memberId", values["memberId"].get<std::string>()));
+      [values, teamUser, storedBefore](db::Context& context) {
+        const db::Predicate key = store::same("gameid", values["gameid"].get<std::string>()) &&
+                                  store::same("memberId", values["memberId"].get<std::string>());
+        *storedBefore = context.findFirst(kMember, key) != nullptr;
+        auto record = store::findOrCreate(context, kMember, key);
         store::setFields(*record, values);
         auto character = store::findOrCreate(
             context, kTeamUser,
@@ -74,7 +85,9 @@ void DataStoreManager::saveMemberUserInfo(const base::Json& member, const std::s
                 store::same("gameid", teamUser["gameid"].get<std::string>()));
         store::setFields(*character, teamUser);
       },
-      std::move(successcompletion));
+      [storedBefore, whenSaved = std::move(whenSaved)](bool saved, std::string error) {
+        if (whenSaved) whenSaved(*storedBefore, saved, std::move(error));
+      });
 }
 
 base::Json DataStoreManager::getMemberList(const std::string& roomId, const std::string& gameId) {

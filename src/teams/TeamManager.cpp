@@ -189,14 +189,19 @@ void TeamManager::roomFull(const std::string& gameId, const std::string& roomId,
 }
 
 void TeamManager::saveMemberUserInfo(const base::Json& member, const std::string& groupId) {
-  DataStoreManager::saveMemberUserInfo(member, groupId, teamManagerWhenSaved([member, groupId] {
+  // The team's own answer, asked for as the member was taken in, may have stored him and its
+  // count with him before his joining comes over the chat: he is counted once.
+  DataStoreManager::saveJoinedMemberUserInfo(member, groupId, [member, groupId](bool storedBefore, bool,
+                                                                              const std::string& error) {
+    if (!error.empty()) return;
     const std::string userId = GameCommon::fieldText(member, "userid");
     const std::string memberGroup = GameCommon::fieldText(member, "groupId");
     DataStoreManager::saveTeamUser(userId, memberGroup,
                                    GameCommon::fieldText(member, "teamUsershipType"), "0");
-    TeamManager::singleton().addMemberCount(GameCommon::fieldText(member, "gameid"),
-                                            GameCommon::fieldText(member, "roomId"), memberGroup,
-                                            userId);
+    if (!storedBefore)
+      TeamManager::singleton().addMemberCount(GameCommon::fieldText(member, "gameid"),
+                                              GameCommon::fieldText(member, "roomId"), memberGroup,
+                                              userId);
     auto& center = base::NotificationCenter::defaultCenter();
     if (userId == GameCommon::myUserId()) {
       GroupManager::singleton().changGroupState(groupId, "0", "3");
@@ -204,7 +209,7 @@ void TeamManager::saveMemberUserInfo(const base::Json& member, const std::string
       center.post("myJoin", nullptr, member);
     }
     center.post("changMemberList", nullptr, member);
-  }));
+  });
 }
 
 void TeamManager::deleteMenberUserInfo(const base::Json& member, const std::string& /*groupId*/) {
