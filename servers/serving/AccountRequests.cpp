@@ -139,7 +139,7 @@ base::Json AccountRequests::userInfo(const std::string& userId) {
     return user.contains(key) ? user[key] : base::Json(fallback);
   };
   return base::Json{{"user", user},
-                    {"characters", answeredCharacters(accounts_.store(), account->characters)},
+                    {"characters", answeredCharacters(accounts_.store(), account->characters, userId)},
                     {"title", base::Json::array()},
                     {"latestDynamicMsg", base::Json::object()},
                     {"gameids", gameIds},
@@ -179,7 +179,7 @@ base::Json AccountRequests::signedInEntity(const std::string& userId) {
   entity["token"] = {{"userid", userId}, {"token", accounts_.issueToken(userId)}};
   if (!entity.contains("user") || !entity["user"].is_object()) entity["user"] = account->user;
   entity["chatServer"] = {{"address", settings_.chatAddress}, {"name", "@" + settings_.chatDomain}};
-  entity["characters"] = answeredCharacters(accounts_.store(), account->characters);
+  entity["characters"] = answeredCharacters(accounts_.store(), account->characters, userId);
   entity["sayhellolist"] = sayHello;
   return entity;
 }
@@ -482,12 +482,16 @@ base::Json AccountRequests::expiredSessionMessage(const AppRequest&) {
   return RequestTable::ok("您的登录已过期，请重新登录");
 }
 
-base::Json AccountRequests::answeredCharacters(ServingStore& store, base::Json characters) {
+base::Json AccountRequests::answeredCharacters(ServingStore& store, base::Json characters, const std::string& userId) {
   if (!characters.is_array()) return base::Json::array();
+  int sort = 0;
   for (auto& character : characters) {
-    if (character.is_object() && !character.contains("simpleRealm") && character.contains("realm"))
+    if (!character.is_object()) continue;
+    ++sort;
+    if (!character.contains("simpleRealm") && character.contains("realm"))
       character["simpleRealm"] = character["realm"];
     CharacterRequests::addFigures(store, character);
+    CharacterRequests::fillUnnamedFields(character, userId, sort);
   }
   return characters;
 }

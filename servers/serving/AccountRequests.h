@@ -69,9 +69,10 @@ class AccountRequests {
   // What another user's record shows of the user: never the number, nor a user name that is
   // the number (`phone` is the account's number).
   static void hideContactDetails(base::Json& user, const std::string& phone);
-  // The user's characters as every answer names them: the realm also as "simpleRealm", which the
-  // program reads, and the figures of their records (`store`) where they name none.
-  static base::Json answeredCharacters(ServingStore& store, base::Json characters);
+  // The user's (`userId`) characters as every answer names them, the same records as his list of
+  // characters: the realm also as "simpleRealm", which the program reads, the figures of their
+  // records (`store`) where they name none, and the fields they leave unnamed.
+  static base::Json answeredCharacters(ServingStore& store, base::Json characters, const std::string& userId);
 
   AccountRequests(AccountBook& accounts, const AppSettings& settings, SmsSink sms);
 

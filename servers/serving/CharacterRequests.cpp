@@ -199,17 +199,26 @@ base::Json CharacterRequests::charactersOf(const std::string& userId) {
     };
     fill("simpleRealm", realm);
     fill("img", FieldReader::integerField(known, "img"));
-    fill("auth", "1");
-    fill("failedmsg", "");
     fill("value1", FieldReader::integerField(known, "value1"));
     addFigures(store_, character);
-    fill("value2", "");
-    fill("value3", "");
-    fill("gameUsershipId", userId + "-" + FieldReader::integerField(stored, "id"));
-    fill("sort", std::to_string(sort));
+    fillUnnamedFields(character, userId, sort);
     list.push_back(std::move(character));
   }
   return list;
+}
+
+void CharacterRequests::fillUnnamedFields(base::Json& character, const std::string& userId, int sort) {
+  if (!character.is_object()) return;
+  const std::string id = FieldReader::integerField(character, "id");
+  auto fill = [&](const char* key, const std::string& fallback) {
+    if (!character.contains(key) || character[key].is_null()) character[key] = fallback;
+  };
+  fill("auth", "1");
+  fill("failedmsg", "");
+  fill("value2", "");
+  fill("value3", "");
+  fill("gameUsershipId", userId + "-" + id);
+  fill("sort", std::to_string(sort));
 }
 
 base::Json CharacterRequests::characters(const AppRequest& request, const std::string& userId) {

@@ -64,6 +64,11 @@ class CharacterRequests {
   // power under the caption "战斗力". A character that names any of them keeps its own.
   static void addFigures(ServingStore& store, base::Json& character);
 
+  // The fields a character names no value for, as every answer gives them (the user's own list
+  // and the characters of a user record alike): certified, found, no further figures, the
+  // binding's id made of the user's and the character's, and its place (`sort`, from 1).
+  static void fillUnnamedFields(base::Json& character, const std::string& userId, int sort);
+
  private:
   base::Json characters(const AppRequest& request, const std::string& userId);
   base::Json titles(const AppRequest& request, const std::string& userId);

@@ -268,7 +268,7 @@ base::Json ProfileRequests::userPage(const AppRequest& request, const std::strin
   const int64_t fans = fansOf(userId);
   return RequestTable::ok(base::Json{
       {"user", user},
-      {"characters", AccountRequests::answeredCharacters(store_, account->characters)},
+      {"characters", AccountRequests::answeredCharacters(store_, account->characters, userId)},
       {"title", shownTitles},
       {"titleObj", shownTitles.empty() ? base::Json::object() : shownTitles[0].value("titleObj", base::Json::object())},
       {"latestDynamicMsg", latest},

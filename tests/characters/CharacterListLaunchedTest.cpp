@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "characters/ViewController.h"
 #include "characters/pages/ZVCharacterView.h"
 #include "io/HttpClient.h"
+#include "profile/page/NewUserInfoController.h"
 #include "net/AppServer.h"
 #include "serving/AccountBook.h"
 #include "serving/StandInServers.h"
@@ -161,6 +163,49 @@ TEST(CharacterListLaunchedTest, ACharacterTakenByAnotherPlayerIsNoLongerHisCurre
   app.tap(ui::Point{40, 42});
   EXPECT_FALSE(LaunchedApp::showsText("晨风追光")) << "the menu still offers the character taken from him";
   EXPECT_TRUE(LaunchedApp::showsText("晨风剑客"));
+}
+
+
+// Each row's name, and whether it shows the badge of a certified character.
+std::vector<std::pair<std::string, bool>> badgesShown(CharacterListController& list) {
+  std::vector<std::pair<std::string, bool>> rows;
+  for (const auto& row : list.m_myTabelView->visibleCells()) {
+    auto& cell = dynamic_cast<CharacterListCell&>(*row);
+    rows.emplace_back(cell.nameLabel->text(), LaunchedApp::isVisible(*cell.authBg) &&
+                                                  cell.authBg->image() == ui::Image::named("chara_auth_1"));
+  }
+  return rows;
+}
+
+// His certified characters show "已认证" in his list whether it is read from the server or, with
+// the network gone, from what the program kept of them, the last copy of which came with his own
+// record (his page, opened in between).
+TEST(CharacterListLaunchedTest, CertifiedCharactersKeepTheirBadgeWithTheNetworkGone) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(2));
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  auto* list = app.frontmostAs<CharacterListController>();
+  ASSERT_NE(list, nullptr);
+  const std::vector<std::pair<std::string, bool>> certified = {{"晨风剑客", true}, {"晨风追光", true}};
+  ASSERT_TRUE(app.waitUntil([&] { return badgesShown(*list) == certified; }))
+      << ::testing::PrintToString(badgesShown(*list));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.selectTab(4));
+  ASSERT_TRUE(app.tapText(app.user().name));
+  ASSERT_NE(app.frontmostAs<NewUserInfoController>(), nullptr);
+  app.wait(1);
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.selectTab(2));
+  app.networkGoes();
+  app.tap(ui::Point{40, 42});
+  ASSERT_TRUE(app.tapText("管理角色"));
+  list = app.frontmostAs<CharacterListController>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 2; }));
+  app.wait(1);
+  EXPECT_EQ(badgesShown(*list), certified) << "the kept characters lost their certification";
 }
 
 }  // namespace
