@@ -330,7 +330,9 @@ TEST_F(ChatStreamTest, FramesAreReassembledHoweverReadsSplitOrJoinThem) {
       server_.sendBytes(c.chunks[i]);
       const size_t expected = before + c.deliveredAfter[i];
       // A message the chunk completes is waited for; then a pause shows no more comes of it.
-      if (expected > recorder_->messages.size()) ASSERT_TRUE(waitForMessages(expected));
+      if (expected > recorder_->messages.size()) {
+        ASSERT_TRUE(waitForMessages(expected));
+      }
       settle();
       EXPECT_EQ(recorder_->messages.size(), expected);
     }

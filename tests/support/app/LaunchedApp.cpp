@@ -352,7 +352,7 @@ bool LaunchedApp::awaitAnswers() {
   for (;;) {
     base::drainAllLoops();
     // An answer the application stand-in holds back for its turn comes only once the clock moves.
-    const int held = servers_ ? servers_->app().answersWaitingForTheirTime() : 0;
+    const size_t held = servers_ ? static_cast<size_t>(servers_->app().answersWaitingForTheirTime()) : 0;
     if (io::HttpClient::transfersInFlight() <= held) return true;
     if (SteadyClock::now() >= deadline) {
       ADD_FAILURE() << io::HttpClient::transfersInFlight() << " requests still unanswered";
