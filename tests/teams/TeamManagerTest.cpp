@@ -9,6 +9,7 @@
 #include "TeamsFixture.h"
 #include "app/GameCommon.h"
 #include "groups/GroupManager.h"
+#include "store/StoreSupport.h"
 
 namespace teams_fixture::team_manager_test {
 
@@ -41,8 +42,10 @@ class TeamManagerTest : public TeamsTest {
     return GameCommon::fieldText(DataStoreManager::queryDSTeamInfo(gameId, roomId), "memberCount");
   }
 
+  // A member as the server's team answers and the team chat's joining line carry him: with the
+  // membership id the team gave him.
   static Json member(const std::string& userId) {
-    return Json{{"userid", userId},       {"groupId", "g5"},   {"gameid", "2"},
+    return Json{{"userid", userId},       {"memberId", "m" + userId}, {"groupId", "g5"}, {"gameid", "2"},
                 {"roomId", "r5"},         {"teamUsershipType", "1"},
                 {"nickname", "小五"},      {"teamUser", {{"id", "t" + userId}, {"gameid", "2"}}}};
   }
@@ -226,6 +229,31 @@ TEST_F(TeamManagerTest, AJoinedMemberIsStoredCountedAndAnnouncedByWhoHeIs) {
     base::NotificationCenter::defaultCenter().removeObserver(this, "updateTeamMemberCount");
   }
   EXPECT_EQ(storedCount("2", "r5"), "0");
+}
+
+// The team's own answer, asked for as a member is taken in, can come before his joining line: its
+// count has him already, and the line does not count him a second time.
+TEST_F(TeamManagerTest, AJoinedMemberTheTeamsAnswerListedAlreadyIsNotCountedAgain) {
+  Json team = serverTeam("r5", "g5", "3", "5");
+  team["memberList"] = Json::array({member("20005")});
+  storeTeam(team, "2");
+  ASSERT_EQ(storedCount("2", "r5"), "3");
+  record({"changMemberList", "updateTeamMemberCount"});
+
+  teams().saveMemberUserInfo(member("20005"), "g5");
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !posts_.empty(); }));
+  // A count change would be saved before a save queued now, and announced before it is done.
+  bool later = false;
+  store::saveLater([](db::Context&) {}, [&](bool, std::string) { later = true; });
+  ASSERT_TRUE(test::pumpMainUntil([&] { return later; }));
+  EXPECT_EQ(postedNames(), (std::vector<std::string>{"changMemberList"}));
+  EXPECT_EQ(storedCount("2", "r5"), "3") << "the member was counted twice";
+
+  // One the answer did not list is counted.
+  posts_.clear();
+  teams().saveMemberUserInfo(member("20006"), "g5");
+  ASSERT_TRUE(test::pumpMainUntil([&] { return posts_.size() == 2; }));
+  EXPECT_EQ(storedCount("2", "r5"), "4");
 }
 
 TEST_F(TeamManagerTest, ASetCountIsAnnouncedWithGameAndRoomOnly) {
