@@ -22,9 +22,6 @@ const std::string kCommit = "COMMIT";
 constexpr int kSynchronousNormal = 1;
 constexpr int kSynchronousFull = 2;
 
-// SQLite's own default: a commit that leaves the journal this long copies it back.
-constexpr int kAutoCheckpointPages = 1000;
-
 // Writers wait this long for another connection's write lock before giving up.
 constexpr int kBusyTimeoutMilliseconds = 10000;
 // Statements are cached by their text; the texts come from a fixed set of query shapes, this
@@ -106,8 +103,6 @@ Connection::~Connection() { close(); }
 void Connection::close() {
   if (db_ == nullptr) return;
   finalizeAll();
-  sqlite3_wal_hook(db_, nullptr, nullptr);
-  commitObserver_.reset();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   depth_ = 0;
@@ -273,37 +268,6 @@ void Connection::rollback(const std::string& reason) {
   doomReason_.clear();
   changed_.clear();
   if (db_ != nullptr && !sqlite3_get_autocommit(db_)) execute("ROLLBACK", nullptr);
-}
-
-void Connection::setCommitObserver(CommitObserver observer) {
-  if (db_ == nullptr) return;
-  if (!observer) {
-    // The hook goes first: SQLite's own checkpoint after commits takes its place.
-    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
-    commitObserver_.reset();
-    return;
-  }
-  commitObserver_ = std::make_unique<CommitObserver>(std::move(observer));
-  sqlite3_wal_hook(
-      db_,
-      [](void* held, sqlite3*, const char*, int pages) {
-        (*static_cast<CommitObserver*>(held))(pages);
-        return SQLITE_OK;
-      },
-      commitObserver_.get());
-}
-
-bool Connection::checkpoint(std::string* error) {
-  if (db_ == nullptr) {
-    if (error) *error = "the store is closed";
-    return false;
-  }
-  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
-      SQLITE_OK) {
-    if (error) *error = lastError();
-    return false;
-  }
-  return true;
 }
 
 void Connection::noteChanged(const std::string& entity) {

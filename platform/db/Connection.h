@@ -63,18 +63,6 @@ class Connection {
   // fails with the reason.
   void rollback(const std::string& reason = {});
   int depth() const { return depth_; }
-
-  // Called on the committing thread once each commit of this connection is in the journal (the
-  // write lock already let go), with the number of pages the journal holds. Setting one turns off
-  // SQLite's own checkpoint at commits: no commit of this connection copies the journal back into
-  // the file, its owner does that (checkpoint()) where it chooses. nullptr gives the automatic
-  // checkpoint back. The observer must not use this connection.
-  using CommitObserver = std::function<void(int journalPages)>;
-  void setCommitObserver(CommitObserver observer);
-  // Copies the journal's pages back into the file as far as no reader still needs them, waiting
-  // for no reader or writer (a passive checkpoint); synced as the connection's level syncs
-  // checkpoints. The next commit after a full copy starts the journal over.
-  bool checkpoint(std::string* error);
   // The entities whose rows the open transaction changed: noted by the writes, taken once the
   // outermost commit went through, forgotten when the transaction rolls back.
   void noteChanged(const std::string& entity);
@@ -102,8 +90,6 @@ class Connection {
   bool doomed_ = false;
   std::string doomReason_;
   std::vector<std::string> changed_;
-  // Held apart, so that SQLite's hook keeps one address while the connection lives.
-  std::unique_ptr<CommitObserver> commitObserver_;
 };
 
 }  // namespace db

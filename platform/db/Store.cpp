@@ -141,38 +141,8 @@ std::shared_ptr<Connection> Store::connection() {
       base::log::error(fmt::format("db: {}", error));
       return nullptr;
     }
-    // The store outlives the observer: close() closes the connection (waiting for a commit under
-    // way) before the store goes.
-    connection->setCommitObserver([this](int journalPages) {
-      if (journalPages >= kCheckpointPages) requestCheckpoint();
-    });
   }
   return connection;
-}
-
-std::shared_ptr<base::Queue> Store::checkpointQueue() {
-  std::lock_guard lock(mutex_);
-  if (!checkpointQueue_)
-    checkpointQueue_ = base::Queue::createSerial("db.checkpoint." + path_.filename().string());
-  return checkpointQueue_;
-}
-
-void Store::requestCheckpoint() {
-  if (checkpointQueued_.exchange(true)) return;
-  checkpointQueue()->async([weak = weak_from_this()] {
-    if (auto self = weak.lock()) self->checkpointNow();
-  });
-}
-
-void Store::checkpointNow() {
-  // Commits from here on may ask for the next one.
-  checkpointQueued_ = false;
-  std::shared_ptr<Connection> connection = this->connection();
-  if (!connection) return;
-  std::lock_guard lock(connection->mutex());
-  std::string error;
-  if (!connection->checkpoint(&error))
-    base::log::warn(fmt::format("db: checkpoint of {} failed: {}", path_.string(), error));
 }
 
 uint64_t Store::commitsChanging(std::string_view entity) const {

@@ -79,12 +79,6 @@ class Store : public std::enable_shared_from_this<Store> {
   // Whether the calling thread is inside a save, whose reads see its changes before they commit.
   bool savingOnThisThread();
 
-  // Where the journal is copied back into the file: no save does it (a copy of a thousand pages,
-  // synced, is many times a commit), this store's own serial queue does once a commit has left
-  // the journal this long, in pages. Made on first use.
-  static constexpr int kCheckpointPages = 1000;
-  std::shared_ptr<base::Queue> checkpointQueue();
-
  private:
   friend class Context;
   Store(std::filesystem::path path, std::string modelName,
@@ -106,9 +100,6 @@ class Store : public std::enable_shared_from_this<Store> {
   std::shared_ptr<const std::string> knownSelect(const std::string& shape);
   std::shared_ptr<const std::string> keepSelect(std::string shape, std::string sql);
   std::shared_ptr<base::Queue> saveQueue();
-  // From a commit's observer: the journal has reached kCheckpointPages.
-  void requestCheckpoint();
-  void checkpointNow();
   // Counts a commit of changes to each of the entities.
   void noteCommitted(const std::vector<std::string>& entities);
 
@@ -125,9 +116,6 @@ class Store : public std::enable_shared_from_this<Store> {
   // Kept until the store goes: a thread may be using its context while another closes the store.
   std::map<std::thread::id, std::unique_ptr<Context>> contexts_;
   std::shared_ptr<base::Queue> saveQueue_;
-  std::shared_ptr<base::Queue> checkpointQueue_;
-  // A checkpoint is queued and has not begun: commits meanwhile queue no other.
-  std::atomic<bool> checkpointQueued_ = false;
   std::mutex writeStatementsMutex_;
   // By the entity's address and the positions written (none for an insert).
   std::unordered_map<std::string, std::string> writeStatements_;

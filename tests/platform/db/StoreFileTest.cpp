@@ -2,15 +2,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <string>
 
 #include "StoreFixture.h"
-#include "base/Queue.h"
 
 namespace store_file_test {
 
@@ -49,21 +45,6 @@ std::shared_ptr<db::Store> openWith(const std::filesystem::path& path, const db:
 
 bool addMessage(db::Store& store, const std::string& body) {
   return store.saveAndWait([&](db::Context& context) { context.create("Msg")->set("body", body); });
-}
-
-// The journal as its index file (the "-shm" next to the store, in SQLite's documented wal-index
-// layout) tells it: the pages it holds, and how many of them are copied back into the file.
-struct JournalState {
-  uint32_t pages = 0;
-  uint32_t copied = 0;
-};
-JournalState journalState(const std::filesystem::path& path) {
-  char index[100] = {};
-  std::ifstream(path.string() + "-shm", std::ios::binary).read(index, sizeof index);
-  JournalState state;
-  std::memcpy(&state.pages, index + 16, sizeof state.pages);    // the header's mxFrame
-  std::memcpy(&state.copied, index + 96, sizeof state.copied);  // the checkpoint's nBackfill
-  return state;
 }
 
 class StoreFileTest : public ::testing::Test {
@@ -166,41 +147,6 @@ TEST_F(StoreFileTest, ANewerModelAddsToAnOlderFileWithoutLoss) {
   EXPECT_EQ(edited->text("body"), "edited by v1");
   EXPECT_EQ(edited->value("unRead"), 3);
   EXPECT_EQ(store->currentContext().findFirst("Note")->value("at"), 1781488800.5);
-}
-
-// A commit that fills the journal returns as soon as its own pages are in it: the copy of the
-// whole journal back into the file (synced, many times a commit) is the store's own queue's work.
-TEST_F(StoreFileTest, NoCommitCopiesTheJournalBackTheStoresOwnQueueDoes) {
-  const auto path = dbtest::storePath();
-  auto store = openWith(path, model_);
-  ASSERT_TRUE(store);
-  // The store's queue is held until the journal is past the length that asks for a copy, so
-  // that any copy made meanwhile was made by a commit.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  store->checkpointQueue()->async([released] { released.wait(); });
-  const std::string body(6000, 'x');
-  int saved = 0;
-  while (journalState(path).pages < db::Store::kCheckpointPages + 50 && saved < 1000) {
-    ASSERT_TRUE(addMessage(*store, body));
-    ++saved;
-  }
-  const JournalState filled = journalState(path);
-  EXPECT_GE(filled.pages, uint32_t(db::Store::kCheckpointPages))
-      << "the journal never grew past " << db::Store::kCheckpointPages << " pages in " << saved
-      << " commits: a commit copied it back and it started over";
-  EXPECT_EQ(filled.copied, 0u) << "a commit copied " << filled.copied << " pages back";
-
-  release.set_value();
-  store->checkpointQueue()->sync([] {});
-  const JournalState copied = journalState(path);
-  EXPECT_EQ(copied.copied, copied.pages);
-  EXPECT_EQ(copied.pages, filled.pages);
-  // The next commit starts the journal over, and every row is in the file.
-  ASSERT_TRUE(addMessage(*store, "after"));
-  EXPECT_LT(journalState(path).pages, 20u);
-  EXPECT_EQ(rawQuery(path, "SELECT count(*) FROM Msg"), std::to_string(saved + 1));
-  store->close();
 }
 
 TEST_F(StoreFileTest, FilesThatCannotServeAreRefusedWithAReason) {
