@@ -38,13 +38,22 @@ namespace {
 
 using test::LaunchedApp;
 
+// 管理角色 opened from the character menu of the tab shown; null (with the failure said) when it
+// does not open.
+CharacterListController* openCharacterList(LaunchedApp& app) {
+  app.tap(ui::Point{40, 42});
+  if (!app.tapText("管理角色")) {
+    ADD_FAILURE() << "the character menu offers no 管理角色";
+    return nullptr;
+  }
+  return app.frontmostAs<CharacterListController>();
+}
+
 TEST(CharacterListLaunchedTest, TheEditButtonShowsThePictureOfItsModeAlone) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(2));
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("管理角色"));
-  auto* list = app.frontmostAs<CharacterListController>();
+  auto* list = openCharacterList(app);
   ASSERT_NE(list, nullptr);
   ui::Button& button = *list->editInfoBtn;
   ASSERT_TRUE(LaunchedApp::isVisible(button));
@@ -75,9 +84,7 @@ TEST(CharacterListLaunchedTest, EditModeShowsEachRowsDeleteControlWhoseTapOffers
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(2));
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("管理角色"));
-  auto* list = app.frontmostAs<CharacterListController>();
+  auto* list = openCharacterList(app);
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 2; }));
   ASSERT_TRUE(app.tap(*list->editInfoBtn));
@@ -144,9 +151,7 @@ TEST(CharacterListLaunchedTest, ACharacterTakenByAnotherPlayerIsNoLongerHisCurre
   ASSERT_EQ(CharacterAndTitleService::selectedCharacter().value("id", ""), "c1003");
   ASSERT_TRUE(otherCertifiesAway(app, "c1003", "N5A4W2PF"));
 
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("管理角色"));
-  auto* list = app.frontmostAs<CharacterListController>();
+  auto* list = openCharacterList(app);
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 2; }));
   EXPECT_FALSE(LaunchedApp::showsText("晨风追光"));
@@ -184,9 +189,7 @@ TEST(CharacterListLaunchedTest, CertifiedCharactersKeepTheirBadgeWithTheNetworkG
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(2));
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("管理角色"));
-  auto* list = app.frontmostAs<CharacterListController>();
+  auto* list = openCharacterList(app);
   ASSERT_NE(list, nullptr);
   const std::vector<std::pair<std::string, bool>> certified = {{"晨风剑客", true}, {"晨风追光", true}};
   ASSERT_TRUE(app.waitUntil([&] { return badgesShown(*list) == certified; }))
@@ -199,9 +202,7 @@ TEST(CharacterListLaunchedTest, CertifiedCharactersKeepTheirBadgeWithTheNetworkG
   ASSERT_TRUE(app.pressEscape());
   ASSERT_TRUE(app.selectTab(2));
   app.networkGoes();
-  app.tap(ui::Point{40, 42});
-  ASSERT_TRUE(app.tapText("管理角色"));
-  list = app.frontmostAs<CharacterListController>();
+  list = openCharacterList(app);
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(app.waitUntil([&] { return list->m_myTabelView->visibleCells().size() == 2; }));
   app.wait(1);

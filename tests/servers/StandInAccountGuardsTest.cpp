@@ -7,6 +7,7 @@
 // one user's sessions are capped. Waits and locks run on the process clock, which the tests move.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,32 @@ class StandInAccountGuardsTest : public test::StandInTest {
     const Reply reply =
         call("200", {{"username", phone}, {"password", password}, {"areaCode", "+86"}});
     return reply.ok ? GameCommon::fieldText(reply.entity["token"], "token") : std::string();
+  }
+
+  static int doneOf(const std::vector<std::shared_ptr<Reply>>& replies) {
+    return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
+  }
+
+  // `fromOne` asks from one client and one from each of two others, all at once, past the
+  // address's pace: one client holds one place in the line, two wait their turns (`turn` seconds
+  // apart) and the rest are refused at once, each refusal checked by `refused`. `atOnce`: the
+  // asks, answered.
+  void askedAtOnceTakeTheLineInTurns(int fromOne, const std::string& client,
+                                     const std::function<std::shared_ptr<Reply>(const std::string& device)>& ask,
+                                     const std::function<void(const Json& error)>& refused, double turn,
+                                     std::vector<std::shared_ptr<Reply>>& atOnce) {
+    for (int i = 0; i < fromOne; ++i) atOnce.push_back(ask(client));
+    for (int i = 0; i < 2; ++i) atOnce.push_back(ask("another " + std::to_string(i)));
+    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == fromOne; }));
+    for (const auto& reply : atOnce) {
+      if (reply->done) refused(reply->error);
+    }
+    EXPECT_GE(doneOf({atOnce.begin(), atOnce.begin() + fromOne}), fromOne - 1) << "one client holds two places";
+    for (int step = 1; step <= 2; ++step) {
+      EXPECT_EQ(doneOf(atOnce), fromOne - 1 + step) << "answered before its turn";
+      test::clock().advance(turn);
+      ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == fromOne + step; }));
+    }
   }
 };
 
@@ -180,23 +207,13 @@ TEST_F(StandInAccountGuardsTest, GuessesOverManyNumbersSlowTheAddressButATypoLoc
   // asked at once: one client holds one place in the line, two wait their turns, the rest are
   // refused at once.
   std::vector<std::shared_ptr<Reply>> atOnce;
-  for (int i = 0; i < 3; ++i) atOnce.push_back(send("200", guessParams(), "", fromDevice("guesser")));
-  for (int i = 0; i < 2; ++i) atOnce.push_back(send("200", guessParams(), "", fromDevice("another " + std::to_string(i))));
-  auto doneOf = [](const std::vector<std::shared_ptr<Reply>>& replies) {
-    return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
-  };
-  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 3; }));
-  for (const auto& reply : atOnce) {
-    if (reply->done) {
-      EXPECT_EQ(reply->error["failMessage"].get<std::string>().rfind("尝试过于频繁，请", 0), 0u) << reply->error;
-    }
-  }
-  EXPECT_GE(doneOf({atOnce.begin(), atOnce.begin() + 3}), 2) << "one client holds two places";
-  for (int turn = 1; turn <= 2; ++turn) {
-    EXPECT_EQ(doneOf(atOnce), 2 + turn) << "answered before its turn";
-    test::clock().advance(kTurn);
-    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 3 + turn; }));
-  }
+  askedAtOnceTakeTheLineInTurns(
+      3, "guesser", [&](const std::string& device) { return send("200", guessParams(), "", fromDevice(device)); },
+      [](const Json& error) {
+        EXPECT_EQ(error["failMessage"].get<std::string>().rfind("尝试过于频繁，请", 0), 0u) << error;
+      },
+      kTurn, atOnce);
+  if (HasFatalFailure()) return;
   for (const auto& reply : atOnce) EXPECT_NE(reply->error["failMessage"], "") << "a guess signed in";
   // 夜雨 signs in from this machine for the first time while the guessing goes on: a typo of his
   // own and then his right password, each waiting behind a guess, are answered within two turns.
@@ -285,9 +302,6 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
   };
   while (asked < static_cast<int>(AccountRequests::kAccountFlowsAtOnce) - 4)
     EXPECT_EQ(call("112", askParams()).error["failMessage"], "该手机号尚未注册") << asked;
-  auto doneOf = [](const std::vector<std::shared_ptr<Reply>>& replies) {
-    return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
-  };
   constexpr double kTurn = AccountRequests::kSecondsEachAccountFlow;
   // One client floods codes; a registration code asked for a new number meanwhile comes within
   // two turns, the flood's next in the other.
@@ -305,20 +319,10 @@ TEST_F(StandInAccountGuardsTest, ChecksOfNumbersSlowABusyAddressAndLeaveItsUsers
   // Asked many at once, one client holds one place in the line, and those whose turns are
   // further off than a client waits are refused.
   std::vector<std::shared_ptr<Reply>> atOnce;
-  for (int i = 0; i < 2; ++i) atOnce.push_back(send("112", askParams(), "", fromDevice("flooder")));
-  for (int i = 0; i < 2; ++i) atOnce.push_back(send("112", askParams(), "", fromDevice("another " + std::to_string(i))));
-  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2; }));
-  for (const auto& reply : atOnce) {
-    if (reply->done) {
-      EXPECT_EQ(reply->error["failMessage"], kTooOften);
-    }
-  }
-  EXPECT_GE(doneOf({atOnce.begin(), atOnce.begin() + 2}), 1) << "one client holds two places";
-  for (int turn = 1; turn <= 2; ++turn) {
-    EXPECT_EQ(doneOf(atOnce), 1 + turn) << "answered before its turn";
-    test::clock().advance(kTurn);
-    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2 + turn; }));
-  }
+  askedAtOnceTakeTheLineInTurns(
+      2, "flooder", [&](const std::string& device) { return send("112", askParams(), "", fromDevice(device)); },
+      [&](const Json& error) { EXPECT_EQ(error["failMessage"], kTooOften); }, kTurn, atOnce);
+  if (HasFatalFailure()) return;
   // Signing in is no such check.
   test::clock().advance(2 * kTurn);
   EXPECT_FALSE(signIn(kDemoB, "zorvi-b2").empty());
@@ -347,9 +351,6 @@ TEST_F(StandInAccountGuardsTest, AFloodOfNumberChecksIsAnsweredInTurnsAndLeavesA
     return send("105", {{"username", "1390000" + std::to_string(2000 + checked++)}, {"areaCode", "+86"}}, "",
                 fromDevice(device));
   };
-  auto doneOf = [](const std::vector<std::shared_ptr<Reply>>& replies) {
-    return static_cast<int>(std::count_if(replies.begin(), replies.end(), [](const auto& r) { return r->done; }));
-  };
   // One client of the machine checks number after number: the address's burst is answered at once.
   while (checked < static_cast<int>(AccountRequests::kNumberChecksAtOnce))
     EXPECT_TRUE(answered(flood("flooder")).ok) << checked;
@@ -370,20 +371,9 @@ TEST_F(StandInAccountGuardsTest, AFloodOfNumberChecksIsAnsweredInTurnsAndLeavesA
   // Asked many at once, one client holds one place in the line, and only a full line refuses:
   // each turn answers one check, whatever is asked.
   std::vector<std::shared_ptr<Reply>> atOnce;
-  for (int i = 0; i < 2; ++i) atOnce.push_back(flood("flooder"));
-  for (int i = 0; i < 2; ++i) atOnce.push_back(flood("another " + std::to_string(i)));
-  ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2; }));
-  for (const auto& reply : atOnce) {
-    if (reply->done) {
-      EXPECT_EQ(reply->error["failMessage"], kTooOften);
-    }
-  }
-  EXPECT_GE(doneOf({atOnce.begin(), atOnce.begin() + 2}), 1) << "one client holds two places";
-  for (int turn = 1; turn <= 2; ++turn) {
-    EXPECT_EQ(doneOf(atOnce), 1 + turn) << "answered before its turn";
-    test::clock().advance(kTurn);
-    ASSERT_TRUE(test::pumpMainUntil([&] { return doneOf(atOnce) == 2 + turn; }));
-  }
+  askedAtOnceTakeTheLineInTurns(2, "flooder", flood, [&](const Json& error) { EXPECT_EQ(error["failMessage"], kTooOften); },
+                                kTurn, atOnce);
+  if (HasFatalFailure()) return;
   // A check answered in its turn says what it would have said at once.
   const std::shared_ptr<Reply> registered = send("105", {{"username", kDemoA}, {"areaCode", "+86"}}, "", fromDevice("flooder"));
   test::clock().advance(kTurn);
