@@ -388,6 +388,13 @@ void BM_SignInBacklog(benchmark::State& state) {
   fs::create_directories(home);
   setenv("ZORVI_HOME", home.c_str(), 0);
   templateState();
+  // One untimed turn of each side first: what the process sets up once (the pinyin
+  // transliterator, the chat stack's singletons, the generated classes' descriptors) is then set
+  // up before every repetition alike, instead of inside the first one only.
+  if (oursBacklog().ms < 0 || bareBacklog().ms < 0) {
+    state.SkipWithError("a side never acknowledged every kept message in the untimed turn");
+    return;
+  }
   double bareMs = 0;
   double oursMs = 0;
   size_t oursRows = 0;
