@@ -13,8 +13,10 @@
 #include <asio/write.hpp>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace serving {
 
@@ -30,6 +32,10 @@ int32_t readInt32(const std::string& bytes, size_t at) {
   for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[at + i]);
   return static_cast<int32_t>(bits);
 }
+
+// The server whose hand-over the calling thread is collecting for (see sendTogether), and where.
+thread_local const void* collectingFor = nullptr;
+thread_local std::vector<std::function<void()>>* collected = nullptr;
 
 }  // namespace
 
@@ -115,10 +121,42 @@ class FrameServer::Impl {
     return limits_;
   }
   void markSignedIn(int connection) {
+    auto mark = [this, connection] {
+      if (auto client = clientOf(connection)) client->markSignedIn();
+    };
+    // In its place among what is sent together with it.
+    if (collecting(mark)) return;
     // Inline when called on the server's thread (from a handler), so the frames already read
     // behind the sign-in are judged as a signed-in connection's.
-    asio::dispatch(context_, [this, connection] {
-      if (auto client = clientOf(connection)) client->markSignedIn();
+    asio::dispatch(context_, std::move(mark));
+  }
+
+  // Runs `sends` with what it asks of the server's thread kept in order and handed over as one:
+  // a round of the work's sends wakes that thread once, not once for each frame.
+  void sendTogether(const std::function<void()>& sends) {
+    if (collectingFor == this) {
+      sends();
+      return;
+    }
+    std::vector<std::function<void()>> handlers;
+    const void* const outerServer = collectingFor;
+    auto* const outerList = collected;
+    collectingFor = this;
+    collected = &handlers;
+    struct Restore {
+      const void* server;
+      std::vector<std::function<void()>>* list;
+      ~Restore() {
+        collectingFor = server;
+        collected = list;
+      }
+    } restore{outerServer, outerList};
+    sends();
+    collectingFor = outerServer;
+    collected = outerList;
+    if (handlers.empty()) return;
+    asio::post(context_, [handlers = std::move(handlers)] {
+      for (const auto& handler : handlers) handler();
     });
   }
 
@@ -141,34 +179,48 @@ class FrameServer::Impl {
   }
 
   void sendBytes(std::string bytes) {
-    asio::post(context_, [this, bytes = std::move(bytes)]() mutable {
+    toServer([this, bytes = std::move(bytes)]() mutable {
       if (auto client = clientOf(latestConnection())) client->send(std::move(bytes));
     });
   }
   void sendBytesTo(int connection, std::string bytes) {
-    asio::post(context_, [this, connection, bytes = std::move(bytes)]() mutable {
+    toServer([this, connection, bytes = std::move(bytes)]() mutable {
       if (auto client = clientOf(connection)) client->send(std::move(bytes));
     });
   }
   void closeConnection(int connection) {
-    asio::post(context_, [this, connection] {
+    toServer([this, connection] {
       if (auto client = clientOf(connection)) client->close();
     });
   }
   void sendBytesThenClose(int connection, std::string bytes) {
-    asio::post(context_, [this, connection, bytes = std::move(bytes)]() mutable {
+    toServer([this, connection, bytes = std::move(bytes)]() mutable {
       if (auto client = clientOf(connection)) client->sendThenClose(std::move(bytes));
     });
   }
   void stopReading(int connection) {
-    asio::post(context_, [this, connection] {
+    toServer([this, connection] {
       if (auto client = clientOf(connection)) client->stopReading();
     });
   }
   void stopWriting(int connection) {
-    asio::post(context_, [this, connection] {
+    toServer([this, connection] {
       if (auto client = clientOf(connection)) client->stopWriting();
     });
+  }
+
+  // Kept for the hand-over of what is sent together, when this thread is collecting for this
+  // server; false otherwise.
+  template <class Handler>
+  bool collecting(Handler& handler) {
+    if (collectingFor != this) return false;
+    collected->emplace_back(std::move(handler));
+    return true;
+  }
+  template <class Handler>
+  void toServer(Handler handler) {
+    if (collecting(handler)) return;
+    asio::post(context_, std::move(handler));
   }
   void setFrameHandler(FrameHandler handler) {
     std::lock_guard lock(mutex_);
@@ -607,6 +659,7 @@ void FrameServer::sendBytesThenClose(int connection, std::string_view bytes) {
 }
 void FrameServer::stopReading(int connection) { impl_->stopReading(connection); }
 void FrameServer::stopWriting(int connection) { impl_->stopWriting(connection); }
+void FrameServer::sendTogether(const std::function<void()>& sends) { impl_->sendTogether(sends); }
 void FrameServer::setFrameHandler(FrameHandler handler) {
   impl_->setFrameHandler(std::move(handler));
 }

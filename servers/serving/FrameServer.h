@@ -121,6 +121,9 @@ class FrameServer {
   // to it (what would be written is dropped), until it closes. Its peer sees a silent server.
   void stopReading(int connection);
   void stopWriting(int connection);
+  // Runs `sends` on the calling thread; what it asks of the connections (the calls above) is
+  // done in the order asked, handed to the server's thread together once it returns.
+  void sendTogether(const std::function<void()>& sends);
 
   // The frame's bytes: header and body.
   static std::string frameBytes(int32_t type, std::string_view body);

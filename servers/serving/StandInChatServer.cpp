@@ -221,7 +221,10 @@ void StandInChatServer::runRound(const std::function<void()>& runTurns) {
     }
     return;
   }
-  for (auto& action : outbox) action();
+  // Handed to the frame server's thread as one: a round's frames wake it once.
+  server_->sendTogether([&outbox] {
+    for (auto& action : outbox) action();
+  });
 }
 
 void StandInChatServer::runTurn(int lane, std::vector<WorkLanes::Task>& tasks) {

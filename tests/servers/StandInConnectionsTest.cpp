@@ -692,4 +692,31 @@ TEST(FrameServerSignInTest, ASignInThatArrivedInTimeIsAnsweredHoweverLongTheServ
   EXPECT_EQ(answer->body, "answer");
 }
 
+// What a round of the chat server's work sends goes to the server's thread as one hand-over; it
+// must still arrive as it was asked: frames in order, the close after them, a nested hand-over in
+// its place, and a connection marked signed in before the frames that follow the mark.
+TEST(FrameServerSendTogetherTest, WhatIsSentTogetherArrivesInTheOrderAskedWithTheCloseLast) {
+  serving::FrameServer server;
+  RawChatClient client(server.port());
+  client.setReadLimit(30s);
+  client.send(loginFrame("10001", "token"));
+  ASSERT_TRUE(server.waitForFrames(1));
+  const int connection = server.frames()[0].connection;
+
+  server.sendTogether([&] {
+    server.markSignedIn(connection);
+    server.sendFrameTo(connection, 2, "one");
+    server.sendTogether([&] { server.sendFrameTo(connection, 3, "two"); });
+    server.sendFrameTo(connection, 2, "three");
+    server.sendBytesThenClose(connection, serving::FrameServer::frameBytes(3, "four"));
+  });
+  // Outside a hand-over the calls go as before, after what was handed over.
+  server.sendFrameTo(connection, 2, "after the close");
+
+  std::vector<std::string> arrived;
+  while (auto frame = client.next()) arrived.push_back(std::to_string(frame->type) + " " + frame->body);
+  EXPECT_EQ(arrived, (std::vector<std::string>{"2 one", "3 two", "2 three", "3 four"}));
+  EXPECT_TRUE(client.closedByServer());
+}
+
 }  // namespace stand_in_connections_test
