@@ -63,7 +63,8 @@ TEST(TeamsAfterUserChangeLaunchedTest, TheNextUserSeesTheTeamAsItIsNotAsTheFirst
   ASSERT_TRUE(app.tapText(titled(3)));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr) << "her team's row opened no team chat";
-  EXPECT_EQ(chat->titleLabel()->text(), titled(3));
+  EXPECT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text() == titled(3); }))
+      << "her team chat is titled " << chat->titleLabel()->text();
   EXPECT_FALSE(chat->teamUsershipType) << "her team chat takes her for its captain";
 }
 
