@@ -1,6 +1,7 @@
 #include "groups/GroupManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/GameCommon.h"
 #include "app/GroupMsgSettingStore.h"
@@ -11,6 +12,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreListeners.h"
 
 namespace {
 
@@ -46,6 +48,13 @@ void GroupManager::clearTeamMessage(const std::string& groupId) {
 
 GroupManager& GroupManager::singleton() {
   static GroupManager instance;
+  // The kept groups carry the signed-in user's role and state in them, and the asks on their
+  // way answer for him.
+  static const bool listening = [] {
+    StoreListeners::addUserChangeStep([] { instance.clearForUserChange(); });
+    return true;
+  }();
+  (void)listening;
   return instance;
 }
 
@@ -139,10 +148,14 @@ void GroupManager::getGroupInfoWithNet(const std::string& groupId) {
   // The cached entry goes also when an ask is already on its way.
   clearGroupCache(groupId);
   if (!markFetching(groupId)) return;
+  const uint64_t asked = generation();
   RequestForResultManager::singleton().requestResult(
       base::Json{{"groupId", groupId}}, RequestCode::kGroupInfo231,
-      [groupId](const io::HttpOperationRef&, const base::Json& entity) {
+      [groupId, asked](const io::HttpOperationRef&, const base::Json& entity) {
         auto& manager = GroupManager::singleton();
+        // The group as the user before was in it is nobody's now; the new user's ask of it
+        // stays marked.
+        if (!manager.isCurrent(asked)) return;
         manager.releaseFetching(groupId);
         if (!entity.is_object()) return;
         base::Json group = entity;
@@ -154,8 +167,9 @@ void GroupManager::getGroupInfoWithNet(const std::string& groupId) {
         DataStoreManager::saveDSGroupList(group);
         base::NotificationCenter::defaultCenter().post("groupInfoUpdatedSuccess", nullptr, group);
       },
-      [groupId](const io::HttpOperationRef&, const base::Json& error) {
+      [groupId, asked](const io::HttpOperationRef&, const base::Json& error) {
         auto& manager = GroupManager::singleton();
+        if (!manager.isCurrent(asked)) return;
         manager.releaseFetching(groupId);
         // Only a refusal by the server says something of the group; a lost connection or an
         // ended session does not.
@@ -181,10 +195,23 @@ void GroupManager::setGroupCache(base::Json groupCache) {
   groupCache_ = groupCache.is_object() ? std::move(groupCache) : base::Json::object();
 }
 
-void GroupManager::resetForTesting() {
+void GroupManager::clearForUserChange() {
   std::lock_guard lock(mutex_);
   groupCache_ = base::Json::object();
   cacheGroupIds_.clear();
+  ++generation_;
+}
+
+void GroupManager::resetForTesting() { clearForUserChange(); }
+
+uint64_t GroupManager::generation() const {
+  std::lock_guard lock(mutex_);
+  return generation_;
+}
+
+bool GroupManager::isCurrent(uint64_t asked) const {
+  std::lock_guard lock(mutex_);
+  return asked == generation_;
 }
 
 std::vector<std::string> GroupManager::cacheGroupIds() const {

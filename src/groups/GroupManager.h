@@ -1,5 +1,6 @@
 #pragma once
-// The groups the user belongs to and his message settings for each of them.
+// The groups the user belongs to and his message settings for each of them. The groups it keeps
+// in memory carry the signed-in user's place in each: another user's database opening drops them.
 
 #include <cstdint>
 #include <functional>
@@ -80,7 +81,10 @@ class GroupManager {
   void setGroupCache(base::Json groupCache);
   // The groups whose "231" is on its way, in the order they were asked for.
   std::vector<std::string> cacheGroupIds() const;
-  // Forgets the cache and the in-flight marks (between test cases).
+  // Forgets the cache and the in-flight marks; the answer of an ask begun before is neither
+  // cached, stored nor announced.
+  void clearForUserChange();
+  // The same, between test cases.
   void resetForTesting();
 
  private:
@@ -90,7 +94,12 @@ class GroupManager {
   mutable std::mutex mutex_;
   base::Json groupCache_ = base::Json::object();
   std::vector<std::string> cacheGroupIds_;
+  // Counts the user changes: an ask belongs to the one it began in.
+  uint64_t generation_ = 0;
 
+  // The generation now.
+  uint64_t generation() const;
+  bool isCurrent(uint64_t asked) const;
   // Takes the group's in-flight mark; false when it is taken already.
   bool markFetching(const std::string& groupId);
   void releaseFetching(const std::string& groupId);

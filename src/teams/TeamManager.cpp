@@ -41,6 +41,9 @@ TeamManager& TeamManager::singleton() {
         [](const base::Json& member, const std::string& groupId) {
           TeamManager::singleton().deleteMenberUserInfo(member, groupId);
         });
+    // The teams in memory carry the signed-in user's role in them, and the running fetches
+    // answer for him.
+    StoreListeners::addUserChangeStep([] { manager.clearForUserChange(); });
     return true;
   }();
   (void)listening;
@@ -66,10 +69,18 @@ void TeamManager::dropCached(const std::string& key) {
   teamCache_.erase(key);
 }
 
-void TeamManager::resetForTesting() {
+void TeamManager::clearForUserChange() {
   std::lock_guard lock(mutex_);
   teamCache_ = base::Json::object();
   cacheids_.clear();
+  ++generation_;
+}
+
+void TeamManager::resetForTesting() { clearForUserChange(); }
+
+bool TeamManager::isCurrent(uint64_t generation) const {
+  std::lock_guard lock(mutex_);
+  return generation == generation_;
 }
 
 void TeamManager::clearTeamCache(const std::string& gameId, const std::string& roomId) {
@@ -96,11 +107,13 @@ base::Json TeamManager::getTeamInfo(const std::string& gameId, const std::string
 void TeamManager::GETInfoWithNet(const std::string& gameId, const std::string& roomId,
                                  Success reSuccess, Failure reError) {
   const std::string key = cacheKey(gameId, roomId);
+  uint64_t generation = 0;
   {
     std::lock_guard lock(mutex_);
     teamCache_.erase(key);
     if (std::find(cacheids_.begin(), cacheids_.end(), key) != cacheids_.end()) return;
     cacheids_.push_back(key);
+    generation = generation_;
   }
   auto forget = [key] {
     auto& manager = TeamManager::singleton();
@@ -111,14 +124,18 @@ void TeamManager::GETInfoWithNet(const std::string& gameId, const std::string& r
       base::Json{{"roomId", GameCommon::getNewStringWithId(roomId)},
                  {"gameid", GameCommon::getNewStringWithId(gameId)}},
       RequestCode::kTeams266,
-      [forget, gameId, reSuccess](const io::HttpOperationRef&, const base::Json& entity) {
+      [forget, generation, gameId, reSuccess](const io::HttpOperationRef&, const base::Json& entity) {
+        // The team as the user before saw it goes into no store and reaches no screen; the new
+        // user's fetch of it stays counted.
+        if (!TeamManager::singleton().isCurrent(generation)) return;
         forget();
         TeamManager::singleton().saveTeamInfo(entity, gameId, [entity] {
           base::NotificationCenter::defaultCenter().post("teamInfoUpdatedSuccess", nullptr, entity);
         });
         if (reSuccess) reSuccess(entity);
       },
-      [forget, reError](const io::HttpOperationRef&, const base::Json& error) {
+      [forget, generation, reError](const io::HttpOperationRef&, const base::Json& error) {
+        if (!TeamManager::singleton().isCurrent(generation)) return;
         if (reError) reError(error);
         forget();
       });

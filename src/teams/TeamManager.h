@@ -2,7 +2,10 @@
 // The process-wide cache of teams (a game's "room" with its team chat group): answers a team from
 // memory, else from the store, else fetches it ("266") and stores it; keeps the stored members,
 // memberships and member counts in step when members join or leave; clears a team's local traces.
+// What it keeps is the signed-in user's (his role in each team among it): another user's
+// database opening drops it.
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -65,8 +68,10 @@ class TeamManager {
 
   // Drops one team from memory.
   void clearTeamCache(const std::string& gameId, const std::string& roomId);
-  // Forgets every team kept in memory and every fetch counted as running (a process that starts
-  // the program again, as the tests and benchmarks do).
+  // Forgets every team kept in memory and every fetch counted as running; the answer of a fetch
+  // begun before is neither stored nor announced, and reaches neither block.
+  void clearForUserChange();
+  // The same, for a process that starts the program again (as the tests and benchmarks do).
   void resetForTesting();
 
   // The teams kept in memory, by key (game id and room id, no separator).
@@ -78,8 +83,11 @@ class TeamManager {
  private:
   TeamManager() = default;
   void dropCached(const std::string& key);
+  bool isCurrent(uint64_t generation) const;
 
   mutable std::mutex mutex_;
   base::Json teamCache_ = base::Json::object();
   std::vector<std::string> cacheids_;
+  // Counts the user changes: a fetch belongs to the one it began in.
+  uint64_t generation_ = 0;
 };

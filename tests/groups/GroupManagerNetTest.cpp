@@ -2,6 +2,7 @@
 // refused or lost "231" leaves in the store, the group list's "230", and the message setting's
 // "240".
 
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -101,6 +102,58 @@ TEST_F(GroupManagerNetTest, ASecondFetchWhileOneRunsSendsNothingButStillDropsThe
   EXPECT_EQ(groups().getGroupInfo("500")["groupName"], "新名字");
   ASSERT_TRUE(test::pumpMainUntil(
       [] { return DataStoreManager::queryGroupInfoByGroupId("500")["groupName"] == "新名字"; }));
+}
+
+// Another user signs in while a group is kept and its ask runs: he meets neither the kept group
+// nor, once it arrives, what the ask for the user before him brought back.
+TEST_F(GroupManagerNetTest, AnotherUsersDatabaseDropsTheKeptGroupsAndTheRunningAsksAnswer) {
+  struct Case {
+    const char* name;
+    Answer answer;
+  };
+  const std::vector<Case> cases = {
+      {"the group", Answer::entity(Json{{"groupId", "500"}, {"groupName", "周末开黑群"}, {"groupUsershipType", "0"}})},
+      {"a refusal", Answer::entity("没有权限", "100068")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataStoreManager::setDefaultDataBase(kMe, "LocalStore");
+    storeGroup({{"groupId", "500"}, {"groupName", "周末开黑群"}, {"groupUsershipType", "0"}});
+    ASSERT_EQ(groups().getGroupInfo("500")["groupUsershipType"], "0");
+    // The answer waits until the test lets it go.
+    auto release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    server_.answerWith("231", [released, answer = c.answer](const test::FakeAppServer::Request&) {
+      released.wait_for(std::chrono::seconds(10));
+      return answer;
+    });
+    const size_t before = server_.requests("231").size();
+    groups().getGroupInfoWithNet("500");
+    ASSERT_TRUE(server_.waitForRequests("231", before + 1));
+
+    DataStoreManager::setDefaultDataBase("10002", "LocalStore");
+    EXPECT_TRUE(groups().groupCache().empty());
+    EXPECT_TRUE(groups().cacheGroupIds().empty());
+    release->set_value();
+    // The held answer went out before the first round trip's request was read; a second round
+    // trip and the store's queue drained let whatever it caused happen.
+    settle();
+    settle();
+    EXPECT_TRUE(posted_.empty());
+    EXPECT_TRUE(groups().groupCache().empty());
+    EXPECT_TRUE(DataStoreManager::queryGroupInfoByGroupId("500").is_null());
+
+    // His own read of the group asks for it again.
+    server_.answerOnce("231", Answer::entity(Json{{"groupId", "500"}, {"groupName", "周末开黑群"}, {"groupUsershipType", "2"}}));
+    EXPECT_TRUE(groups().getGroupInfo("500").is_null());
+    ASSERT_TRUE(test::pumpMainUntil([&] { return !posted_.empty(); }));
+    EXPECT_EQ(server_.requests("231").size(), before + 2);
+    EXPECT_EQ(groups().getGroupInfo("500")["groupUsershipType"], "2");
+    settle();
+    posted_.clear();
+    DataStoreManager::deleteGroupInfoByGoupId("500");
+    base::drainAllLoops();
+  }
 }
 
 TEST_F(GroupManagerNetTest, ARefusedFetchStoresTheGroupAsNotJoinedUnlessHiddenOrSessionEnded) {

@@ -5,6 +5,9 @@
 #include "teams/TeamManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
 
 #include "TeamsFixture.h"
 #include "app/GameCommon.h"
@@ -154,6 +157,45 @@ TEST_F(TeamManagerTest, AnAnswerThatCannotBeStoredIsHandedOverButNotAnnounced) {
   settle();
   EXPECT_EQ(GameCommon::fieldText(handed, "groupId"), "g1045");
   EXPECT_TRUE(posts_.empty()) << "a save that failed is not announced";
+}
+
+// Another user signs in while a team is kept and a fetch runs: he meets neither the kept team
+// nor, once it arrives, the answer fetched for the user before him.
+TEST_F(TeamManagerTest, AnotherUsersDatabaseDropsTheKeptTeamsAndTheRunningFetchesAnswer) {
+  storeTeam(serverTeam("1045", "g1045", "3", "5"), "2");
+  ASSERT_TRUE(teams().getTeamInfo("2", "1045").is_object());
+  record({"teamInfoUpdatedSuccess"});
+  // The answer is held until the test lets it go.
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  server_.answerWith("266", [released](const test::FakeAppServer::Request&) {
+    released.wait_for(std::chrono::seconds(10));
+    return Answer::entity(serverTeam("r5", "g5", "4", "5"));
+  });
+  bool called = false;
+  teams().GETInfoWithNet("2", "r5", [&](const Json&) { called = true; }, [&](const Json&) { called = true; });
+  ASSERT_TRUE(server_.waitForRequests("266", 1));
+
+  DataStoreManager::setDefaultDataBase("10002", "LocalStore");
+  EXPECT_TRUE(teams().teamCache().empty());
+  EXPECT_TRUE(teams().cacheids().empty());
+  release->set_value();
+  // The held answer went out before the first round trip's request was read; a second round trip
+  // and the store's queue drained let whatever it caused happen.
+  settle();
+  settle();
+  base::drainAllLoops();
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(posts_.empty());
+  EXPECT_TRUE(DataStoreManager::queryDSTeamInfo("2", "r5").is_null());
+
+  // His own read of the team fetches it for him.
+  server_.answer("266", Answer::entity(serverTeam("r5", "g5", "4", "5")));
+  EXPECT_TRUE(teams().getTeamInfo("2", "r5").is_null());
+  EXPECT_TRUE(fetching("2r5"));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return !posts_.empty(); }));
+  EXPECT_EQ(server_.requests("266").size(), 2u);
+  EXPECT_EQ(storedCount("2", "r5"), "4");
 }
 
 TEST_F(TeamManagerTest, AJoinedMemberIsStoredCountedAndAnnouncedByWhoHeIs) {
