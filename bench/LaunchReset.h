@@ -1,11 +1,11 @@
 #pragma once
-// What a launch of the program leaves in the process, put back before the next one, as the test
-// programs put it back after every case: alerts and action sheets left up go down (no button
-// counts as tapped), the activity pop-up laid over the window goes, the application object, the
-// tab bar and the user's database are as before a launch, and the singletons forget the session,
-// the server's address, the users, the teams, the games and their launch pictures, the unread counts and the
-// drafts. So a window left over by one start (the rating prompt, the activity card) never takes
-// the next start's first tap.
+// What a launch of the program leaves in the process, put back before the next one with the same
+// steps the test programs take after every case (support/reset/ScreenState.h and AppState.h):
+// alerts and action sheets left up go down (no button counts as tapped), the application object,
+// the tab bar, the activity pop-up and the user's database are as before a launch, and the
+// singletons forget the session. So a window left over by one start (the rating prompt, the
+// activity card) never takes the next start's first tap. Between the screens' steps and the app's
+// the launch's delegate is released; the work it queued runs last.
 
 #include <memory>
 
