@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -285,8 +286,9 @@ TEST_F(HttpClientTest, CancelDeliversOneCancelledFailureAndNeverTheSuccess) {
 }
 
 // Time-outs count on the process clock: the answer is held at the server while the clock moves,
-// then let go. The client's time-out counts unless the request names its own.
-TEST_F(HttpClientTest, AStalledAnswerTimesOutAfterItsTimeOutOnTheProcessClock) {
+// then let go. The client's time-out counts unless the request names its own. (A GET sends no
+// body whose progress the transfer could still be noting while the clock moves.)
+TEST(HttpTimeOutTest, AStalledAnswerTimesOutAfterItsTimeOutOnTheProcessClock) {
   struct Case {
     std::string name;
     double clientTimeout;
@@ -305,16 +307,17 @@ TEST_F(HttpClientTest, AStalledAnswerTimesOutAfterItsTimeOutOnTheProcessClock) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto held = std::make_shared<test::AnswerGate>();
-    server_.answer("1", Answer::entity("late").heldBy(held));
+    std::atomic<int> arrived = 0;
+    test::LoopbackHttpServer server([&](const test::HttpRequestRecord&) {
+      ++arrived;
+      return test::HttpAnswer{.body = R"({"errorcode":"0","entity":"late"})", .gate = held};
+    });
     io::HttpClient client;
     client.setTimeoutInterval(c.clientTimeout);
     io::HttpRequest request;
-    request.method = "POST";
-    request.url = server_.requestUrl();
-    request.body = "body=" + base::Json{{"method", "1"}}.dump();
+    request.url = server.baseUrl() + "/late";
     request.timeoutSeconds = c.requestTimeout;
     Delivery delivery;
-    const size_t before = server_.requests().size();
     auto operation = client.start(
         request,
         [&](const io::HttpOperationRef&, const base::Json& answer) {
@@ -325,7 +328,7 @@ TEST_F(HttpClientTest, AStalledAnswerTimesOutAfterItsTimeOutOnTheProcessClock) {
           ++delivery.failures;
           delivery.error = error;
         });
-    ASSERT_TRUE(server_.waitForRequests(before + 1));
+    ASSERT_TRUE(test::pumpMainUntil([&] { return arrived == 1; }));
     test::clock().advance(c.passed);
     held->open();
     ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
