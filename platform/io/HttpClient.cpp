@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -16,13 +15,13 @@
 
 #include "base/Folders.h"
 #include "base/Queue.h"
+#include "io/IdleTimeout.h"
 
 namespace io {
 
 namespace {
 
 namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
 
 enum class Kind { Json, Download };
 
@@ -142,12 +141,17 @@ class HttpOperation::Core : public std::enable_shared_from_this<HttpOperation::C
   mutable std::mutex mutex_;
   std::string name_;
   bool cancelled_ = false;
+  // Its time-out ran out: whatever the transfer reaches, it fails with TimedOut.
+  bool timedOut_ = false;
+  double timedOutAfter_ = 0;
   bool delivered_ = false;
   int statusCode_ = 0;
   std::string contentType_;
   std::string responseString_;
 
   void cancel();
+  // The time-out ran out after that many seconds without progress.
+  void timeOut(double seconds);
   void postProgress(const HttpOperationRef& operation, int64_t done, int64_t total);
   // Runs on the callback queue: calls exactly one block, once.
   void deliver(const HttpOperationRef& operation, Outcome outcome);
@@ -168,32 +172,33 @@ struct Transfer {
   // The answer passed the client's bound and was stopped.
   bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
-  SteadyClock::time_point lastActivity = SteadyClock::now();
+  // Seconds without progress on the connection, on the process clock, from the start.
+  std::unique_ptr<IdleTimeout> timeout;
   int64_t lastDone = -2;
   int64_t lastTotal = -2;
   int64_t seenDown = 0;
   int64_t seenUp = 0;
 
   ~Transfer() {
+    if (timeout) timeout->cancel();
     if (easy) curl_easy_cleanup(easy);
     if (mime) curl_mime_free(mime);
     if (headers) curl_slist_free_all(headers);
     if (file) std::fclose(file);
   }
 
-  std::chrono::duration<double> timeout() const {
-    return std::chrono::duration<double>(core->request_.timeoutSeconds.value_or(
-        core->settings_.timeoutSeconds));
+  double timeoutSeconds() const {
+    return core->request_.timeoutSeconds.value_or(core->settings_.timeoutSeconds);
   }
-  SteadyClock::time_point deadline() const {
-    return lastActivity + std::chrono::duration_cast<SteadyClock::duration>(timeout());
+  void noteActivity() {
+    if (timeout) timeout->noteActivity();
   }
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  transfer->lastActivity = SteadyClock::now();
+  transfer->noteActivity();
   if (transfer->core->kind_ == Kind::Download) {
     if (!transfer->file) {
       // Private from its creation, as every file the program writes.
@@ -212,7 +217,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t readHeader(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->lastActivity = SteadyClock::now();
+  static_cast<Transfer*>(user)->noteActivity();
   return size * count;
 }
 
@@ -222,7 +227,7 @@ int onProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
   if (downNow != transfer->seenDown || upNow != transfer->seenUp) {
     transfer->seenDown = downNow;
     transfer->seenUp = upNow;
-    transfer->lastActivity = SteadyClock::now();
+    transfer->noteActivity();
   }
   if (!transfer->core->progress_) return 0;
   const bool isDownload = transfer->core->kind_ == Kind::Download;
@@ -238,6 +243,8 @@ int onProgress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
 // Runs libcurl's multi interface on a thread of its own from first use until the process exits.
 class Engine {
  public:
+  static constexpr int kLongestPollMs = 1000;
+
   static Engine& instance() {
     // Never destroyed: operations may still finish while statics are torn down at exit.
     static Engine* engine = [] {
@@ -251,15 +258,18 @@ class Engine {
   void add(std::shared_ptr<Transfer> transfer) {
     {
       std::lock_guard lock(mutex_);
+      // Started once the transfer is queued: a time-out that runs out at once comes after it.
+      if (transfer->timeout) transfer->timeout->start();
       pendingAdds_.push_back(std::move(transfer));
     }
     curl_multi_wakeup(multi_);
   }
 
-  void cancel(std::shared_ptr<HttpOperation::Core> core) {
+  // Ends the operation's transfer with that outcome (cancelled, timed out), unless it ended.
+  void stop(std::shared_ptr<HttpOperation::Core> core, HttpError error) {
     {
       std::lock_guard lock(mutex_);
-      pendingCancels_.push_back(std::move(core));
+      pendingStops_.emplace_back(std::move(core), std::move(error));
     }
     curl_multi_wakeup(multi_);
   }
@@ -284,17 +294,17 @@ class Engine {
   void run() {
     while (!stopping_) {
       std::vector<std::shared_ptr<Transfer>> adds;
-      std::vector<std::shared_ptr<HttpOperation::Core>> cancels;
+      std::vector<std::pair<std::shared_ptr<HttpOperation::Core>, HttpError>> stops;
       {
         std::lock_guard lock(mutex_);
         adds.swap(pendingAdds_);
-        cancels.swap(pendingCancels_);
+        stops.swap(pendingStops_);
       }
       for (auto& transfer : adds) begin(std::move(transfer));
-      for (const auto& core : cancels) {
+      for (auto& [core, error] : stops) {
         for (auto& [easy, transfer] : running_) {
           if (transfer->core == core) {
-            finish(easy, Outcome{HttpError{HttpErrorCode::Cancelled, 0, "cancelled"}, nullptr});
+            finish(easy, Outcome{std::move(error), nullptr});
             break;
           }
         }
@@ -307,28 +317,8 @@ class Engine {
         if (message->msg == CURLMSG_DONE) completed(message->easy_handle, message->data.result);
       }
 
-      const auto now = SteadyClock::now();
-      auto wake = now + std::chrono::seconds(1);
-      std::vector<CURL*> expired;
-      for (auto& [easy, transfer] : running_) {
-        const auto deadline = transfer->deadline();
-        if (deadline <= now) {
-          expired.push_back(easy);
-        } else {
-          wake = std::min(wake, deadline);
-        }
-      }
-      for (CURL* easy : expired) {
-        auto& transfer = running_.at(easy);
-        const double seconds = transfer->timeout().count();
-        finish(easy, Outcome{HttpError{HttpErrorCode::TimedOut, 0,
-                                       "no progress for " + std::to_string(seconds) + " s"},
-                             nullptr});
-      }
-      if (!expired.empty()) continue;
-      const auto waitMs =
-          std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1;
-      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::max<int64_t>(waitMs, 0)), nullptr);
+      // Woken by new work, a cancel or a time-out; libcurl's own timers shorten the wait.
+      curl_multi_poll(multi_, nullptr, 0, kLongestPollMs, nullptr);
     }
   }
 
@@ -337,7 +327,6 @@ class Engine {
       post(transfer, Outcome{std::move(error), nullptr});
       return;
     }
-    transfer->lastActivity = SteadyClock::now();
     curl_multi_add_handle(multi_, transfer->easy);
     running_.emplace(transfer->easy, std::move(transfer));
   }
@@ -505,6 +494,7 @@ class Engine {
   }
 
   void post(const std::shared_ptr<Transfer>& transfer, Outcome outcome) {
+    if (transfer->timeout) transfer->timeout->cancel();
     auto core = transfer->core;
     auto operation = transfer->operation;
     core->settings_.queue->async([core, operation, outcome = std::move(outcome)]() mutable {
@@ -519,7 +509,7 @@ class Engine {
   std::atomic<bool> stopping_ = false;
   std::mutex mutex_;
   std::vector<std::shared_ptr<Transfer>> pendingAdds_;
-  std::vector<std::shared_ptr<HttpOperation::Core>> pendingCancels_;
+  std::vector<std::pair<std::shared_ptr<HttpOperation::Core>, HttpError>> pendingStops_;
   std::map<CURL*, std::shared_ptr<Transfer>> running_;
 };
 
@@ -531,7 +521,23 @@ void HttpOperation::Core::cancel() {
     if (delivered_ || cancelled_) return;
     cancelled_ = true;
   }
-  Engine::instance().cancel(shared_from_this());
+  Engine::instance().stop(shared_from_this(), HttpError{HttpErrorCode::Cancelled, 0, "cancelled"});
+}
+
+namespace {
+HttpError timedOutError(double seconds) {
+  return HttpError{HttpErrorCode::TimedOut, 0, "no progress for " + std::to_string(seconds) + " s"};
+}
+}  // namespace
+
+void HttpOperation::Core::timeOut(double seconds) {
+  {
+    std::lock_guard lock(mutex_);
+    if (delivered_ || cancelled_ || timedOut_) return;
+    timedOut_ = true;
+    timedOutAfter_ = seconds;
+  }
+  Engine::instance().stop(shared_from_this(), timedOutError(seconds));
 }
 
 void HttpOperation::Core::postProgress(const HttpOperationRef& operation, int64_t done,
@@ -539,7 +545,7 @@ void HttpOperation::Core::postProgress(const HttpOperationRef& operation, int64_
   settings_.queue->async([this, operation, done, total] {
     {
       std::lock_guard lock(mutex_);
-      if (cancelled_ || delivered_) return;
+      if (cancelled_ || timedOut_ || delivered_) return;
     }
     if (progress_) progress_(done, total);
   });
@@ -550,7 +556,12 @@ void HttpOperation::Core::deliver(const HttpOperationRef& operation, Outcome out
     std::lock_guard lock(mutex_);
     if (delivered_) return;
     delivered_ = true;
-    if (cancelled_) outcome = Outcome{HttpError{HttpErrorCode::Cancelled, 0, "cancelled"}, nullptr};
+    if (cancelled_) {
+      outcome = Outcome{HttpError{HttpErrorCode::Cancelled, 0, "cancelled"}, nullptr};
+    } else if (timedOut_) {
+      // An answer that came in after the time-out had run out is not delivered.
+      outcome = Outcome{timedOutError(timedOutAfter_), nullptr};
+    }
   }
   // The blocks are released once they have run: they may hold the operation.
   auto success = std::move(success_);
@@ -620,6 +631,12 @@ HttpOperationRef launch(std::shared_ptr<HttpOperation::Core> core) {
   auto transfer = std::make_shared<Transfer>();
   transfer->operation = operation;
   transfer->core = std::move(core);
+  // Counted on the process clock from the start, as every time-out of the program.
+  std::weak_ptr<HttpOperation::Core> weakCore = transfer->core;
+  const double seconds = transfer->timeoutSeconds();
+  transfer->timeout = std::make_unique<IdleTimeout>(seconds, [weakCore, seconds] {
+    if (auto core = weakCore.lock()) core->timeOut(seconds);
+  });
   Engine::instance().add(std::move(transfer));
   return operation;
 }

@@ -109,8 +109,8 @@ class HttpOperation {
 using HttpOperationRef = std::shared_ptr<HttpOperation>;
 
 // A client object: its settings apply to the operations it starts afterwards. Transfers run on
-// the client's own I/O thread (libcurl); time-outs count real time there, not the process clock.
-// The client may be destroyed while its operations run.
+// the client's own I/O thread (libcurl); their time-outs count on the process clock. The client
+// may be destroyed while its operations run.
 class HttpClient {
  public:
   // answer: the body parsed as JSON; null when the body is empty, blank or not JSON, or (unless

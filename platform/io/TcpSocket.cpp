@@ -1,6 +1,5 @@
 #include "io/TcpSocket.h"
 
-#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -14,11 +13,11 @@
 #include <asio/ssl/error.hpp>
 #include <asio/ssl/host_name_verification.hpp>
 #include <asio/ssl/stream.hpp>
-#include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 #include <openssl/ssl.h>
 
 #include "base/Queue.h"
+#include "io/IdleTimeout.h"
 #include "io/IoThread.h"
 
 namespace io {
@@ -48,31 +47,6 @@ SocketError transferError(const std::error_code& error) {
   return {SocketErrorCode::NetworkError, error.message()};
 }
 
-// A one-shot time-out on the I/O thread. arm() replaces an earlier arming and cancel() disarms;
-// the action runs only for the arming it came with, even when the timer had already expired.
-class SocketDeadline {
- public:
-  explicit SocketDeadline(asio::io_context& context) : timer_(context) {}
-
-  void arm(double seconds, std::function<void()> action) {
-    const uint64_t arming = ++arming_;
-    timer_.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
-        std::chrono::duration<double>(seconds)));
-    timer_.async_wait([this, arming, action = std::move(action)](const std::error_code& error) {
-      if (!error && arming == arming_) action();
-    });
-  }
-
-  void cancel() {
-    ++arming_;
-    timer_.cancel();
-  }
-
- private:
-  asio::steady_timer timer_;
-  uint64_t arming_ = 0;
-};
-
 class Connection;
 
 // What a connection tells the socket it belongs to. The first three answer false when the
@@ -97,14 +71,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const std::string& host() const { return host_; }
   uint16_t port() const { return port_; }
 
-  void start(double timeoutSeconds) {
+  void start() {
     if (closed_) return;
     if (tls_ && !prepareTls()) return;
-    if (timeoutSeconds >= 0) {
-      connectDeadline_.arm(timeoutSeconds, [self = shared_from_this()] {
-        self->fail({SocketErrorCode::ConnectTimedOut, "Attempt to connect to host timed out"});
-      });
-    }
     resolver_.async_resolve(
         host_, std::to_string(port_), asio::ip::tcp::resolver::numeric_service,
         [self = shared_from_this()](const std::error_code& error,
@@ -132,19 +101,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     writeNext();
   }
 
-  void armReadTimeout(double seconds) {
-    if (closed_) return;
-    readDeadline_.arm(seconds, [self = shared_from_this()] {
-      self->fail({SocketErrorCode::ReadTimedOut, "Read operation timed out"});
-    });
-  }
-
   // Ends everything without reporting: cancels what is pending and drops unwritten data.
   void close() {
     if (closed_) return;
     closed_ = true;
-    connectDeadline_.cancel();
-    readDeadline_.cancel();
     resolver_.cancel();
     writes_.clear();
     std::error_code ignored;
@@ -230,7 +190,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void didOpen() {
-    connectDeadline_.cancel();
     connected_ = true;
     if (!report(
             [this](ConnectionListener& listener) { return listener.connectionDidConnect(*this); }))
@@ -256,7 +215,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
       fail(transferError(error));
       return;
     }
-    readDeadline_.cancel();
     std::string chunk(readBuffer_.data(), length);
     if (!report([&](ConnectionListener& listener) {
           return listener.connectionDidRead(*this, std::move(chunk));
@@ -347,8 +305,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
   asio::ip::tcp::socket socket_{IoThread::context()};
   std::unique_ptr<asio::ssl::context> tlsContext_;
   std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket>> tlsStream_;
-  SocketDeadline connectDeadline_{IoThread::context()};
-  SocketDeadline readDeadline_{IoThread::context()};
   std::vector<char> readBuffer_ = std::vector<char>(kReadChunkSize);
   std::deque<PendingWrite> writes_;
   // The buffers of the write under way: the first writes_, in order.
@@ -398,8 +354,13 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
       connection_ = made;
       state_ = State::Connecting;
       closingAfterWrites_ = false;
+      if (timeoutSeconds >= 0) {
+        connectTimeout_ =
+            makeTimeout(timeoutSeconds, &Core::connectArming_,
+                        SocketError{SocketErrorCode::ConnectTimedOut, "Attempt to connect to host timed out"});
+      }
     }
-    asio::post(IoThread::context(), [made, timeoutSeconds] { made->start(timeoutSeconds); });
+    asio::post(IoThread::context(), [made] { made->start(); });
     return std::nullopt;
   }
 
@@ -432,13 +393,11 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
   }
 
   void armReadTimeout(double seconds) {
-    std::shared_ptr<Connection> connection;
-    {
-      std::lock_guard lock(mutex_);
-      if (state_ == State::Disconnected) return;
-      connection = connection_;
-    }
-    asio::post(IoThread::context(), [connection, seconds] { connection->armReadTimeout(seconds); });
+    std::lock_guard lock(mutex_);
+    if (state_ == State::Disconnected) return;
+    endTimeoutLocked(readTimeout_, &Core::readArming_);
+    readTimeout_ = makeTimeout(seconds, &Core::readArming_,
+                               SocketError{SocketErrorCode::ReadTimedOut, "Read operation timed out"});
   }
 
   void disconnect() {
@@ -449,6 +408,7 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
       connection = std::move(connection_);
       state_ = State::Disconnected;
       closingAfterWrites_ = false;
+      endTimeoutsLocked();
       postLocked([](TcpSocketDelegate& delegate) { delegate.didDisconnect(std::nullopt); });
     }
     asio::post(IoThread::context(), [connection] { connection->close(); });
@@ -479,6 +439,7 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
     std::lock_guard lock(mutex_);
     if (connection_.get() != &connection) return false;
     state_ = State::Connected;
+    endTimeoutLocked(connectTimeout_, &Core::connectArming_);
     postLocked([host = connection.host(), port = connection.port()](TcpSocketDelegate& delegate) {
       delegate.didConnect(host, port);
     });
@@ -488,6 +449,7 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
   bool connectionDidRead(const Connection& connection, std::string bytes) override {
     std::lock_guard lock(mutex_);
     if (connection_.get() != &connection) return false;
+    endTimeoutLocked(readTimeout_, &Core::readArming_);
     postLocked(
         [bytes = std::move(bytes)](TcpSocketDelegate& delegate) { delegate.didRead(bytes); });
     return true;
@@ -508,6 +470,7 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
     connection_.reset();
     state_ = State::Disconnected;
     closingAfterWrites_ = false;
+    endTimeoutsLocked();
     postLocked(
         [error = std::move(error)](TcpSocketDelegate& delegate) { delegate.didDisconnect(error); });
   }
@@ -515,6 +478,46 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
  private:
   enum class State { Disconnected, Connecting, Connected };
   using Call = std::function<void(TcpSocketDelegate&)>;
+
+  // A time-out of the current connection on the process clock; `arming` counts its armings, so
+  // that one replaced or ended meanwhile does nothing. mutex_ must be held.
+  using Arming = uint64_t Core::*;
+  std::unique_ptr<IdleTimeout> makeTimeout(double seconds, Arming arming, SocketError error) {
+    const uint64_t armed = ++(this->*arming);
+    auto timeout = std::make_unique<IdleTimeout>(
+        seconds, [weak = weak_from_this(), arming, armed, error = std::move(error)] {
+          if (auto self = weak.lock()) self->timedOut(arming, armed, error);
+        });
+    timeout->start();
+    return timeout;
+  }
+
+  void endTimeoutLocked(std::unique_ptr<IdleTimeout>& timeout, Arming arming) {
+    if (!timeout) return;
+    ++(this->*arming);
+    timeout->cancel();
+    timeout.reset();
+  }
+
+  void endTimeoutsLocked() {
+    endTimeoutLocked(connectTimeout_, &Core::connectArming_);
+    endTimeoutLocked(readTimeout_, &Core::readArming_);
+  }
+
+  // A time-out ran out: the connection ends with its error, as the I/O thread ends one that fails.
+  void timedOut(Arming arming, uint64_t armed, const SocketError& error) {
+    std::shared_ptr<Connection> connection;
+    {
+      std::lock_guard lock(mutex_);
+      if (this->*arming != armed || !connection_) return;
+      connection = std::move(connection_);
+      state_ = State::Disconnected;
+      closingAfterWrites_ = false;
+      endTimeoutsLocked();
+      postLocked([error](TcpSocketDelegate& delegate) { delegate.didDisconnect(error); });
+    }
+    asio::post(IoThread::context(), [connection] { connection->close(); });
+  }
 
   // Queues a callback for the current delegate; mutex_ must be held, which keeps callbacks in
   // the order of the events.
@@ -542,6 +545,11 @@ class TcpSocket::Core final : public ConnectionListener, public std::enable_shar
   bool closingAfterWrites_ = false;
   std::optional<TlsSettings> tls_;
   std::shared_ptr<Connection> connection_;
+  // The connect's time-out, from connect() until didConnect; the read time-out armed last.
+  std::unique_ptr<IdleTimeout> connectTimeout_;
+  std::unique_ptr<IdleTimeout> readTimeout_;
+  uint64_t connectArming_ = 0;
+  uint64_t readArming_ = 0;
   // Writes on their way to the I/O thread for a connection; guarded by mutex_ until that thread
   // takes them.
   struct Handover {

@@ -61,8 +61,8 @@ class TcpSocketDelegate {
 };
 
 // Socket work runs on the io layer's I/O thread (IoThread); the public operations may be called
-// from any thread. Time-outs here are socket time-outs: they count real time on the I/O thread,
-// not the process clock. One socket can be connected again after each disconnect.
+// from any thread. Time-outs count on the process clock. One socket can be connected again after
+// each disconnect.
 class TcpSocket {
  public:
   TcpSocket();

@@ -17,10 +17,13 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include "base/Clock.h"
+#include "base/Queue.h"
+#include "base/Timer.h"
 #include "serving/LanePool.h"
 
 namespace serving {
@@ -72,8 +75,20 @@ struct HttpServing {
   std::atomic<size_t> open{0};
   std::atomic<int> closedByLimits{0};
   std::atomic<int> failedAccepts{0};
-  // Answers ready and waiting for the time they are to be written (HttpAnswer::notBefore).
-  std::atomic<int> answersWaitingForTheirTime{0};
+  // Answers ready and waiting for the time they are to be written (HttpAnswer::notBefore), by
+  // that time; read from any thread.
+  std::mutex turnsMutex;
+  std::multiset<double> turns;
+  // On a virtual process clock, the queue whose timers mark those times: a clock moved past one
+  // stops there, so that the answer is written, and waited for, at its time rather than at the
+  // next timer's. Made on first use (under turnsMutex).
+  std::shared_ptr<base::Queue> turnMarks;
+
+  int answersWaitingForTheirTime() {
+    const double now = base::now();
+    std::lock_guard lock(turnsMutex);
+    return static_cast<int>(std::distance(turns.upper_bound(now), turns.end()));
+  }
 };
 
 // A body read grows by at most this much at once, and by at least this much (or what is left).
@@ -365,7 +380,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void reply(const HttpAnswer& reply) {
     if (reply.notBefore > base::now()) {
       // Answered late: looked at again when its time has come, or shortly on a virtual clock.
-      waitsForItsTime(true);
+      waitsForItsTime(true, reply.notBefore);
       const double left = reply.notBefore - base::now();
       timer_.expires_after(base::Clock::current().isVirtual()
                                ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kVirtualClockLook)
@@ -395,14 +410,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
   }
 
-  void waitsForItsTime(bool waits) {
+  void waitsForItsTime(bool waits, double at = 0) {
     if (waits == waitingForItsTime_) return;
     waitingForItsTime_ = waits;
+    std::lock_guard lock(serving_.turnsMutex);
     if (waits) {
-      ++serving_.answersWaitingForTheirTime;
-    } else {
-      --serving_.answersWaitingForTheirTime;
+      waitingUntil_ = at;
+      serving_.turns.insert(at);
+      if (base::Clock::current().isVirtual()) {
+        if (!serving_.turnMarks) serving_.turnMarks = base::Queue::createSerial("serving.turns");
+        turnMark_ = base::Timer::create(0, false, [](base::Timer&) {});
+        turnMark_->setFireDate(at);
+        turnMark_->schedule(serving_.turnMarks->runLoop());
+      }
+      return;
     }
+    serving_.turns.erase(serving_.turns.find(waitingUntil_));
+    if (turnMark_) turnMark_->invalidate();
+    turnMark_.reset();
   }
 
   // `unread`: the rest of the body is not read; what still comes of it is taken and dropped for
@@ -515,6 +540,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   size_t held_ = 0;
   // Whether the answer is counted as waiting for its time.
   bool waitingForItsTime_ = false;
+  // The time it waits for, and (on a virtual clock) the timer that marks it.
+  double waitingUntil_ = 0;
+  std::shared_ptr<base::Timer> turnMark_;
   // Its places on the lists of connections waiting for their requests, while it is there.
   std::optional<std::list<std::weak_ptr<Connection>>::iterator> incompleteAt_;
   std::optional<std::list<std::weak_ptr<Connection>>::iterator> awaitingBodyAt_;
@@ -562,7 +590,7 @@ class LoopbackHttpServer::Impl {
   int failedAccepts() const { return serving_.failedAccepts; }
   int closedByLimits() const { return serving_.closedByLimits; }
   size_t heldBodyBytes() const { return serving_.heldBodyBytes; }
-  int answersWaitingForTheirTime() const { return serving_.answersWaitingForTheirTime; }
+  int answersWaitingForTheirTime() { return serving_.answersWaitingForTheirTime(); }
   void setRefusing(bool refusing) { refusing_ = refusing; }
 
  private:

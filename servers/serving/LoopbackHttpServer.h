@@ -146,7 +146,9 @@ class LoopbackHttpServer {
   int closedByLimits() const;
   // What the bodies of requests not yet answered hold now (their allocations).
   size_t heldBodyBytes() const;
-  // Answers made and waiting until the process clock reaches their time (HttpAnswer::notBefore).
+  // Answers made whose time (HttpAnswer::notBefore) the process clock has not reached yet: one
+  // whose time has come counts no longer, written or not. On a virtual clock each of those times
+  // is a timer's date, so that a clock moved past it stops there and its answer is waited for.
   int answersWaitingForTheirTime() const;
   // For tests of a program cut off from the network: while true, every connection is closed as
   // soon as it is accepted, before a byte is read, so that no request is answered.

@@ -15,10 +15,15 @@ using test::FakeAppServer;
 
 namespace {
 
-// Waits in real time without running the main queue.
+// Waits for the condition without running the main queue: until it holds, and no longer than the
+// fake server's guard, which only ends a broken test.
 bool waitWithoutMainQueue(const std::function<bool()>& condition) {
-  for (int i = 0; i < 200 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return condition();
+  const auto deadline = std::chrono::steady_clock::now() + FakeAppServer::kWaitLimit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 class LaunchPictureTest : public AppServerTest {

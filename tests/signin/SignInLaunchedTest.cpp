@@ -2,6 +2,7 @@
 // this way sees must be what a user whose home was signed in before the start sees.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,32 +73,44 @@ TEST(SignInLaunchedTest, RegistrationRefusesANumberThatIsNoMobileNumber) {
 }
 
 // Another client of the machine checks number after number as fast as it is let: the user's first
-// page is answered in its turn, a little late, and goes on to the code.
+// page is answered in its turn, a little late, and goes on to the code, whether the user waits
+// turn by turn or looks away far longer than that in one go.
 TEST(SignInLaunchedTest, RegistrationsFirstPageGoesOnWhileAnotherClientChecksNumbers) {
-  LaunchedApp app(signedOut());
-  ASSERT_TRUE(app.launched());
-  ASSERT_TRUE(app.turnIntroductionToItsLastPage());
-  ASSERT_TRUE(app.tapText("注册"));
-  auto* screen = app.frontmostAs<NewRegisterViewController>();
-  ASSERT_NE(screen, nullptr);
-  const std::string server = app.servers().app().baseUrl();
-  auto checkParams = [](int i) {
-    return base::Json{{"username", "1390000" + std::to_string(2000 + i)}, {"areaCode", "+86"}};
-  };
   using serving::AccountRequests;
-  const int burst = static_cast<int>(AccountRequests::kNumberChecksAtOnce);
-  for (int i = 0; i < burst; ++i) ASSERT_TRUE(test::callAppServer(server, "105", checkParams(i)).ok) << i;
-  const auto flooded = test::sendToAppServer(server, "105", checkParams(burst), "", {{"sn", "flooder"}});
-  ASSERT_TRUE(app.type("13900000019"));
-  ASSERT_TRUE(app.tap(*screen->step1Button()));
-  EXPECT_FALSE(LaunchedApp::showsText("操作过于频繁，请稍后再试")) << "the first page was refused";
-  for (int turn = 0; turn < 2; ++turn) app.wait(AccountRequests::kSecondsEachNumberCheck);
-  const std::string sent = "验证码已发送至手机号：139 0000 0019，请注意查收！";
-  EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(sent); }))
-      << "on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  // The flood's check was answered in the turn before.
-  ASSERT_TRUE(app.waitUntil([&] { return flooded->done; }));
-  EXPECT_TRUE(flooded->ok) << flooded->error;
+  struct Case {
+    std::string name;
+    std::vector<double> waits;
+  };
+  const std::vector<Case> cases = {
+      {"turn by turn", {AccountRequests::kSecondsEachNumberCheck, AccountRequests::kSecondsEachNumberCheck}},
+      {"in one wait past the request's time-out", {45}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchedApp app(signedOut());
+    ASSERT_TRUE(app.launched());
+    ASSERT_TRUE(app.turnIntroductionToItsLastPage());
+    ASSERT_TRUE(app.tapText("注册"));
+    auto* screen = app.frontmostAs<NewRegisterViewController>();
+    ASSERT_NE(screen, nullptr);
+    const std::string server = app.servers().app().baseUrl();
+    auto checkParams = [](int i) {
+      return base::Json{{"username", "1390000" + std::to_string(2000 + i)}, {"areaCode", "+86"}};
+    };
+    const int burst = static_cast<int>(AccountRequests::kNumberChecksAtOnce);
+    for (int i = 0; i < burst; ++i) ASSERT_TRUE(test::callAppServer(server, "105", checkParams(i)).ok) << i;
+    const auto flooded = test::sendToAppServer(server, "105", checkParams(burst), "", {{"sn", "flooder"}});
+    ASSERT_TRUE(app.type("13900000019"));
+    ASSERT_TRUE(app.tap(*screen->step1Button()));
+    EXPECT_FALSE(LaunchedApp::showsText("操作过于频繁，请稍后再试")) << "the first page was refused";
+    for (const double seconds : c.waits) app.wait(seconds);
+    const std::string sent = "验证码已发送至手机号：139 0000 0019，请注意查收！";
+    EXPECT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(sent); }))
+        << "on screen: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+    // The flood's check was answered in the turn before.
+    ASSERT_TRUE(app.waitUntil([&] { return flooded->done; }));
+    EXPECT_TRUE(flooded->ok) << flooded->error;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -267,9 +273,11 @@ TEST_F(HttpClientTest, CancelDeliversOneCancelledFailureAndNeverTheSuccess) {
     EXPECT_TRUE(operation->isCancelled());
     EXPECT_FALSE(operation->isExecuting());
     ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
-    // Nothing else follows, not even once the slow answer comes.
+    // Nothing else follows, not even once the slow answer comes: the transfer is no longer in
+    // flight, and nothing of it is left on the way.
     held->open();
-    test::pumpMainUntil([] { return false; }, 50ms);
+    ASSERT_TRUE(test::pumpMainUntil([&] { return io::HttpClient::transfersInFlight() == inFlight; }));
+    base::drainAllLoops();
     EXPECT_EQ(delivery.successes, 0);
     EXPECT_EQ(delivery.failures, 1);
     ASSERT_TRUE(delivery.error.has_value());
@@ -277,47 +285,64 @@ TEST_F(HttpClientTest, CancelDeliversOneCancelledFailureAndNeverTheSuccess) {
   }
 }
 
-TEST_F(HttpClientTest, AStalledAnswerTimesOutAfterTheOperationsTimeOut) {
-  // Never answered: the server's end cuts the wait.
-  server_.answer("1", Answer::entity("never").heldBy(std::make_shared<test::AnswerGate>()));
-  io::HttpClient client;
-  client.setTimeoutInterval(0.3);
-  Delivery delivery;
-  const auto started = std::chrono::steady_clock::now();
-  send(client, "1", delivery);
-  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }, 3000ms));
-  const auto took = std::chrono::steady_clock::now() - started;
-  ASSERT_TRUE(delivery.error.has_value());
-  EXPECT_EQ(delivery.error->code, io::HttpErrorCode::TimedOut);
-  EXPECT_GE(took, 250ms);
-  EXPECT_LT(took, 2000ms);
-}
-
-TEST_F(HttpClientTest, APerRequestTimeOutOverridesTheClients) {
-  // Transfer time-outs count real time, so the answer comes later than the client's own time-out
-  // in real time too; the request's own time-out is far beyond that delay however busy the
-  // machine.
-  server_.answer("1", Answer::entity("slow").delayed(400ms));
-  io::HttpClient client;
-  client.setTimeoutInterval(0.1);
-  io::HttpRequest request;
-  request.method = "POST";
-  request.url = server_.requestUrl();
-  request.body = "body=" + base::Json{{"method", "1"}}.dump();
-  request.timeoutSeconds = 60.0;
-  Delivery delivery;
-  client.start(
-      request, [&](const io::HttpOperationRef&, const base::Json& answer) {
-        ++delivery.successes;
-        delivery.answer = answer;
-      },
-      [&](const io::HttpOperationRef&, const io::HttpError& error) {
-        ++delivery.failures;
-        delivery.error = error;
-      });
-  ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
-  EXPECT_EQ(delivery.successes, 1);
-  EXPECT_EQ(delivery.answer["entity"], "slow");
+// Time-outs count on the process clock: the answer is held at the server while the clock moves,
+// then let go. The client's time-out counts unless the request names its own. (A GET sends no
+// body whose progress the transfer could still be noting while the clock moves.)
+TEST(HttpTimeOutTest, AStalledAnswerTimesOutAfterItsTimeOutOnTheProcessClock) {
+  struct Case {
+    std::string name;
+    double clientTimeout;
+    std::optional<double> requestTimeout;
+    // How far the clock moves before the server answers.
+    double passed;
+    // The failure's text; none: the answer is delivered.
+    std::optional<std::string> timedOut;
+  };
+  const std::vector<Case> cases = {
+      {"answered just before the client's time-out", 30, std::nullopt, 29.9, std::nullopt},
+      {"stalled past the client's time-out", 30, std::nullopt, 30.1, "no progress for 30.000000 s"},
+      {"the request's longer time-out", 10, 60, 30, std::nullopt},
+      {"the request's shorter time-out", 60, 10, 10.1, "no progress for 10.000000 s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto held = std::make_shared<test::AnswerGate>();
+    std::atomic<int> arrived = 0;
+    test::LoopbackHttpServer server([&](const test::HttpRequestRecord&) {
+      ++arrived;
+      return test::HttpAnswer{.body = R"({"errorcode":"0","entity":"late"})", .gate = held};
+    });
+    io::HttpClient client;
+    client.setTimeoutInterval(c.clientTimeout);
+    io::HttpRequest request;
+    request.url = server.baseUrl() + "/late";
+    request.timeoutSeconds = c.requestTimeout;
+    Delivery delivery;
+    auto operation = client.start(
+        request,
+        [&](const io::HttpOperationRef&, const base::Json& answer) {
+          ++delivery.successes;
+          delivery.answer = answer;
+        },
+        [&](const io::HttpOperationRef&, const io::HttpError& error) {
+          ++delivery.failures;
+          delivery.error = error;
+        });
+    ASSERT_TRUE(test::pumpMainUntil([&] { return arrived == 1; }));
+    test::clock().advance(c.passed);
+    held->open();
+    ASSERT_TRUE(test::pumpMainUntil([&] { return delivery.count() > 0; }));
+    EXPECT_EQ(delivery.count(), 1);
+    if (c.timedOut) {
+      ASSERT_TRUE(delivery.error.has_value());
+      EXPECT_EQ(delivery.error->code, io::HttpErrorCode::TimedOut);
+      EXPECT_EQ(delivery.error->text, *c.timedOut);
+      EXPECT_FALSE(operation->isCancelled());
+    } else {
+      EXPECT_EQ(delivery.successes, 1);
+      EXPECT_EQ(delivery.answer["entity"], "late");
+    }
+  }
 }
 
 TEST_F(HttpClientTest, NoServerFailsToConnect) {
@@ -481,6 +506,99 @@ TEST_F(DownloadTest, WritesTheFileAndReportsProgressOnTheNamedQueue) {
   const int64_t size = static_cast<int64_t>(bytes_.size());
   EXPECT_EQ(progress.back(), std::make_pair(size, size));
   for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].first, progress[i - 1].first);
+}
+
+// Answers one request in pieces the test sends, so that a transfer is seen part way however fast
+// or loaded the machine.
+class PieceByPieceServer {
+ public:
+  PieceByPieceServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "the server could not listen";
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~PieceByPieceServer() {
+    if (client_ >= 0) ::close(client_);
+    ::close(listener_);
+  }
+  PieceByPieceServer(const PieceByPieceServer&) = delete;
+  PieceByPieceServer& operator=(const PieceByPieceServer&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  // Takes the client's connection and reads its request's head; false when none came.
+  bool acceptRequest() {
+    if (!ready(listener_)) return false;
+    client_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    std::string head;
+    char buffer[4096];
+    while (client_ >= 0 && head.find("\r\n\r\n") == std::string::npos) {
+      if (!ready(client_)) return false;
+      const ssize_t n = ::recv(client_, buffer, sizeof buffer, 0);
+      if (n <= 0) return false;
+      head.append(buffer, static_cast<size_t>(n));
+    }
+    return client_ >= 0;
+  }
+
+  void send(const std::string& bytes) { ::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+ private:
+  // The bound only ends a broken test.
+  static bool ready(int socket) {
+    pollfd wanted{socket, POLLIN, 0};
+    return ::poll(&wanted, 1, 60000) == 1;
+  }
+
+  int listener_ = -1;
+  int client_ = -1;
+  uint16_t port_ = 0;
+};
+
+// The time-out counts the time without progress: bytes that keep coming, however slowly, push it
+// back; once they stop for the whole of it the download fails and leaves no file.
+TEST(HttpIdleTimeoutTest, ProgressPushesTheTimeOutBack) {
+  PieceByPieceServer server;
+  const auto destination = base::Folders::temporary() / "trickled.bin";
+  std::filesystem::remove(destination);
+  io::HttpClient client;
+  ASSERT_EQ(client.timeoutInterval(), 30);
+  int64_t received = 0;
+  std::optional<std::optional<io::HttpError>> outcome;
+  client.download(
+      server.url() + "/trickled.bin", destination, [&](int64_t done, int64_t) { received = done; },
+      [&](const io::HttpOperationRef&, const std::optional<io::HttpError>& error) { outcome = error; });
+  ASSERT_TRUE(server.acceptRequest());
+
+  // A piece comes just before the time-out would run out, three times over.
+  for (int piece = 1; piece <= 3; ++piece) {
+    SCOPED_TRACE(piece);
+    test::clock().advance(29.9);
+    server.send(piece == 1 ? "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                             "Content-Length: 400\r\n\r\n" + std::string(100, 'a')
+                           : std::string(100, 'a'));
+    ASSERT_TRUE(test::pumpMainUntil([&] { return received == 100 * piece || outcome.has_value(); }));
+    ASSERT_FALSE(outcome.has_value()) << (*outcome ? (*outcome)->text : "");
+  }
+
+  // Then nothing: 30 s after the last piece it fails. (The guard is far longer than the failure's
+  // way to the main queue, and far shorter than the time-out would be in real time.)
+  test::clock().advance(30.1);
+  ASSERT_TRUE(test::pumpMainUntil([&] { return outcome.has_value(); }, 10s));
+  ASSERT_TRUE(outcome->has_value());
+  EXPECT_EQ((*outcome)->code, io::HttpErrorCode::TimedOut);
+  EXPECT_EQ((*outcome)->text, "no progress for 30.000000 s");
+  EXPECT_EQ(received, 300);
+  EXPECT_FALSE(std::filesystem::exists(destination));
+  EXPECT_FALSE(std::filesystem::exists(base::Folders::temporary() / "trickled.bin.download"));
 }
 
 TEST_F(DownloadTest, ADownloadedFileIsPrivateWhateverTheUmask) {

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/Queue.h"
 #include "io/TcpSocket.h"
+#include "support/TestEnvironment.h"
 
 namespace tcp_socket_test {
 
@@ -300,17 +302,30 @@ TEST_F(TcpSocketTest, DisconnectAfterWritingSendsEverythingFirst) {
                                       "write 1", "write 2", "disconnect"}));
 }
 
+// Time-outs count on the process clock: the test moves it past them (and just short of them).
 TEST_F(TcpSocketTest, ReadTimeoutClosesUnlessAChunkArrives) {
   connectToServer();
-  socket_.armReadTimeout(0.3);
+  socket_.armReadTimeout(30);
   server_.send("in time");
   ASSERT_TRUE(recorder_.waitForRead(7));
-  std::this_thread::sleep_for(400ms);  // past the disarmed time-out
+  test::clock().advance(31);  // past the disarmed time-out
   EXPECT_TRUE(socket_.isConnected());
 
-  socket_.armReadTimeout(0.05);
+  socket_.armReadTimeout(30);
+  test::clock().advance(29.9);
+  EXPECT_TRUE(socket_.isConnected());
+  EXPECT_EQ(recorder_.disconnects(), 0);
+  test::clock().advance(0.2);
   ASSERT_TRUE(recorder_.waitForDisconnect());
   EXPECT_EQ(recorder_.error()->code, io::SocketErrorCode::ReadTimedOut);
+  EXPECT_EQ(recorder_.error()->text, "Read operation timed out");
+  EXPECT_TRUE(socket_.isDisconnected());
+  EXPECT_TRUE(server_.sawClose());
+  // Nothing of that connection follows.
+  server_.send("too late");
+  queue_->sync([] {});
+  EXPECT_EQ(recorder_.read(), "in time");
+  EXPECT_EQ(recorder_.disconnects(), 1);
 }
 
 TEST_F(TcpSocketTest, ConnectFailures) {
@@ -347,11 +362,15 @@ TEST_F(TcpSocketTest, ConnectTimeoutAgainstAListenerThatNeverAccepts) {
   address.sin_port = htons(full.port());
   ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(socket_.connect("127.0.0.1", full.port(), 0.2), std::nullopt);
+  EXPECT_EQ(socket_.connect("127.0.0.1", full.port(), 20), std::nullopt);
+  test::clock().advance(19.9);
+  EXPECT_EQ(recorder_.disconnects(), 0);
+  EXPECT_FALSE(socket_.isDisconnected());
+  test::clock().advance(0.2);
   ASSERT_TRUE(recorder_.waitForDisconnect());
   EXPECT_EQ(recorder_.error()->code, io::SocketErrorCode::ConnectTimedOut);
-  EXPECT_GE(std::chrono::steady_clock::now() - started, 150ms);
+  EXPECT_EQ(recorder_.error()->text, "Attempt to connect to host timed out");
+  EXPECT_TRUE(socket_.isDisconnected());
   EXPECT_EQ(recorder_.events().size(), 1u);
   ::close(filler);
 }
