@@ -39,9 +39,7 @@ int64_t ServingStore::Work::run(const std::string& sql, const std::vector<base::
   db::Statement statement = connection_.prepare(sql, &error);
   if (!statement || !statement.bind(values) || !statement.run())
     throw std::runtime_error("stand-in store: " + (error.empty() ? connection_.lastError() : error));
-  statement = db::Statement();
-  const auto changed = value("SELECT changes()");
-  return changed && changed->is_number_integer() ? changed->get<int64_t>() : 0;
+  return connection_.changes();
 }
 
 std::vector<ServingStore::Row> ServingStore::Work::rows(const std::string& sql,
