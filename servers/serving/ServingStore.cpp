@@ -142,12 +142,22 @@ void ServingStore::makeTables(const std::string& sql) {
 bool ServingStore::write(const std::function<bool(Work&)>& work) {
   std::lock_guard lock(lock_);
   std::string error;
+  const bool outermost = connection_->depth() == 0;
   if (!connection_->begin(&error)) {
     base::log::error("stand-in store: cannot start a change: " + error);
     return false;
   }
+  if (outermost) openTransaction_ = ++transactions_;
+  // Whatever way the change ends, an outermost one closes its transaction.
+  struct Closing {
+    uint64_t& open;
+    bool outermost;
+    ~Closing() {
+      if (outermost) open = 0;
+    }
+  } closing{openTransaction_, outermost};
   try {
-    Work statements(*connection_);
+    Work statements(*connection_, openTransaction_);
     if (!work(statements)) {
       connection_->rollback("refused");
       return false;
@@ -167,7 +177,7 @@ bool ServingStore::write(const std::function<bool(Work&)>& work) {
 bool ServingStore::read(const std::function<void(Work&)>& work) {
   std::lock_guard lock(lock_);
   try {
-    Work statements(*connection_);
+    Work statements(*connection_, openTransaction_);
     work(statements);
     return true;
   } catch (const std::exception& failure) {
