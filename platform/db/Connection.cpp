@@ -189,6 +189,8 @@ bool Connection::execute(const std::string& sql, std::string* error) {
 
 int64_t Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
+int64_t Connection::changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
+
 std::string Connection::lastError() const {
   return db_ ? sqlite3_errmsg(db_) : "the store is closed";
 }

@@ -47,6 +47,9 @@ class Connection {
   // Nothing in a file may depend on it, so that any SQLite can read and write the file.
   bool defineFolding(bool defined, std::string* error);
   int64_t lastInsertId() const;
+  // The rows that the last INSERT, UPDATE or DELETE finished on this connection changed itself
+  // (not those its triggers changed); other statements leave it as it was.
+  int64_t changes() const;
   std::string lastError() const;
 
   // BEGIN IMMEDIATE at depth 0, so that a writer waits for the file's write lock up front instead

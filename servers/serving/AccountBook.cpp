@@ -126,7 +126,7 @@ AccountBook::AccountBook(ServingStore& store, const base::Json& demoAccounts) : 
 }
 
 void AccountBook::countSessionUse() {
-  store_.write([](ServingStore::Work& work) {
+  write([](ServingStore::Work& work) {
     bool counted = false;
     for (const auto& row : work.rows("PRAGMA table_info(sessions)"))
       counted = counted || (row.size() > 1 && row[1] == "last_used");
@@ -167,7 +167,7 @@ void AccountBook::carryOverJsonFiles() {
     return json && json->is_object() ? std::move(*json) : base::Json::object();
   };
   bool alreadyCarried = false;
-  const bool written = store_.write([&](ServingStore::Work& work) {
+  const bool written = write([&](ServingStore::Work& work) {
     // Another process may have carried them over meanwhile.
     if (work.hasMark("carried over accounts.json")) {
       alreadyCarried = true;
@@ -219,7 +219,7 @@ void AccountBook::carryOverJsonFiles() {
 
 void AccountBook::addAccounts(const base::Json& entries) {
   if (!entries.is_array() || entries.empty()) return;
-  store_.write([&](ServingStore::Work& work) {
+  write([&](ServingStore::Work& work) {
     for (const auto& entry : entries) {
       const std::optional<Account> account = accountOf(entry);
       if (!account) continue;
@@ -236,7 +236,7 @@ void AccountBook::addAccounts(const base::Json& entries) {
 void AccountBook::addMissingUserField(const base::Json& entries, const std::string& key) {
   if (!entries.is_array() || entries.empty()) return;
   const std::string path = "$." + key;
-  store_.write([&](ServingStore::Work& work) {
+  write([&](ServingStore::Work& work) {
     for (const auto& entry : entries) {
       const base::Json user = entry.is_object() ? entry.value("user", base::Json::object()) : base::Json::object();
       const std::string value = FieldReader::field(user, key);
@@ -356,7 +356,7 @@ std::vector<AccountBook::Account> AccountBook::all() {
 
 bool AccountBook::mergeUser(const std::string& userId, const base::Json& fields) {
   if (!fields.is_object()) return false;
-  return store_.write([&](ServingStore::Work& work) {
+  return write([&](ServingStore::Work& work) {
     const std::string stored = work.text("SELECT user FROM accounts WHERE user_id = ?1", {userId});
     if (stored.empty()) return false;
     base::Json user = base::parseJson(stored, false).value_or(base::Json::object());
@@ -369,7 +369,7 @@ bool AccountBook::mergeUser(const std::string& userId, const base::Json& fields)
 }
 
 bool AccountBook::setCharacters(const std::string& userId, const base::Json& characters) {
-  return store_.write([&](ServingStore::Work& work) {
+  return write([&](ServingStore::Work& work) {
     return work.run("UPDATE accounts SET characters = ?2 WHERE user_id = ?1",
                     {userId, base::toJsonText(characters)}) == 1;
   });
@@ -393,7 +393,7 @@ std::optional<AccountBook::Account> AccountBook::create(const std::string& phone
                                                         base::Json user) {
   std::optional<Account> made;
   const std::string digest = passwordDigest(password);
-  store_.write([&](ServingStore::Work& work) {
+  write([&](ServingStore::Work& work) {
     // Checked inside the change: another process may take the number meanwhile.
     if (work.value("SELECT 1 FROM accounts WHERE phone = ?1 AND area_code = ?2",
                    {normalPhone(phone), normalAreaCode(areaCode)}))
@@ -420,7 +420,7 @@ bool AccountBook::setPassword(const std::string& phone, const std::string& areaC
                               const std::string& password) {
   const std::string digest = passwordDigest(password);
   std::string ended;
-  const bool changed = store_.write([&](ServingStore::Work& work) {
+  const bool changed = write([&](ServingStore::Work& work) {
     const std::string userId =
         work.text("SELECT user_id FROM accounts WHERE phone = ?1 AND area_code = ?2",
                   {normalPhone(phone), normalAreaCode(areaCode)});
@@ -436,7 +436,7 @@ bool AccountBook::setPassword(const std::string& phone, const std::string& areaC
 
 std::string AccountBook::issueToken(const std::string& userId) {
   const std::string token = base::hexEncode(accountRandomBytes(24));
-  const bool stored = store_.write([&](ServingStore::Work& work) {
+  const bool stored = write([&](ServingStore::Work& work) {
     work.run("INSERT INTO sessions(token_digest, user_id, last_used) VALUES(?1, ?2, ?3)",
              {accountSha256Hex(token), userId, static_cast<int64_t>(base::nowMs())});
     // The user's newest sessions stay; older ones end.
@@ -465,7 +465,7 @@ std::optional<std::string> AccountBook::userOfToken(const std::string& token) {
   if (userId.empty()) return std::nullopt;
   const int64_t used = lastUsed && lastUsed->is_number_integer() ? lastUsed->get<int64_t>() : 0;
   if (now - used > sessionIdleLifeMs_) {
-    store_.write([&](ServingStore::Work& work) {
+    write([&](ServingStore::Work& work) {
       work.run("DELETE FROM sessions WHERE token_digest = ?1", {digest});
       return true;
     });
@@ -477,7 +477,7 @@ std::optional<std::string> AccountBook::userOfToken(const std::string& token) {
   const int64_t granularity =
       std::chrono::duration_cast<std::chrono::milliseconds>(kSessionUseGranularity).count();
   if (now - used >= granularity) {
-    store_.write([&](ServingStore::Work& work) {
+    write([&](ServingStore::Work& work) {
       work.run("UPDATE sessions SET last_used = ?2 WHERE token_digest = ?1", {digest, now});
       return true;
     });
@@ -487,14 +487,34 @@ std::optional<std::string> AccountBook::userOfToken(const std::string& token) {
 
 bool AccountBook::sessionIsOn(const std::string& token) {
   if (token.empty()) return false;
-  bool on = false;
-  const int64_t now = base::nowMs();
+  std::optional<int64_t> lastUsed;
   store_.read([&](ServingStore::Work& work) {
+    const uint64_t transaction = work.transaction();
+    const uint64_t changes = changes_;
+    if (transaction != 0) {
+      std::lock_guard lock(sessionReadMutex_);
+      if (sessionRead_.transaction == transaction && sessionRead_.changes == changes &&
+          sessionRead_.token == token) {
+        lastUsed = sessionRead_.lastUsed;
+        return;
+      }
+    }
     const auto used = work.value("SELECT last_used FROM sessions WHERE token_digest = ?1",
                                  {tokenDigest(token)});
-    on = used && used->is_number_integer() && now - used->get<int64_t>() <= sessionIdleLifeMs_;
+    if (used && used->is_number_integer()) lastUsed = used->get<int64_t>();
+    if (transaction != 0) {
+      std::lock_guard lock(sessionReadMutex_);
+      sessionRead_ = {transaction, changes, token, lastUsed};
+    }
   });
-  return on;
+  return lastUsed && base::nowMs() - *lastUsed <= sessionIdleLifeMs_;
+}
+
+bool AccountBook::write(const std::function<bool(ServingStore::Work&)>& work) {
+  ++changes_;
+  const bool written = store_.write(work);
+  ++changes_;
+  return written;
 }
 
 std::string AccountBook::tokenDigest(const std::string& token) {
@@ -521,7 +541,7 @@ bool AccountBook::sessionIsNewer(const std::string& token, const std::string& th
 void AccountBook::endSession(const std::string& token) {
   if (token.empty()) return;
   std::string userId;
-  store_.write([&](ServingStore::Work& work) {
+  write([&](ServingStore::Work& work) {
     const std::string digest = accountSha256Hex(token);
     userId = work.text("SELECT user_id FROM sessions WHERE token_digest = ?1", {digest});
     work.run("DELETE FROM sessions WHERE token_digest = ?1", {digest});

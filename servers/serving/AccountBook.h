@@ -17,10 +17,9 @@
 #include <vector>
 
 #include "base/Json.h"
+#include "serving/ServingStore.h"
 
 namespace serving {
-
-class ServingStore;
 
 class AccountBook {
  public:
@@ -123,11 +122,26 @@ class AccountBook {
   // The stored digest of a session token. The chat server asks about its connection's token at
   // every frame, so the last token's digest is kept rather than hashed again each time.
   std::string tokenDigest(const std::string& token);
+  // Every change of the book goes through here: what it read of the sessions before may be out
+  // of date after.
+  bool write(const std::function<bool(ServingStore::Work&)>& work);
 
   ServingStore& store_;
   std::mutex digestMutex_;
   std::string digestedToken_;
   std::string lastDigest_;
+  // The session last looked up inside a write transaction: the chat server asks again at every
+  // frame of a round, all in one transaction, in which only the book's own changes (counted)
+  // could change it. Its last use, or nothing when it has no session.
+  struct SessionRead {
+    uint64_t transaction = 0;
+    uint64_t changes = 0;
+    std::string token;
+    std::optional<int64_t> lastUsed;
+  };
+  std::mutex sessionReadMutex_;
+  SessionRead sessionRead_;
+  std::atomic<uint64_t> changes_{0};
   std::mutex handlerMutex_;
   std::function<void(const std::string&)> sessionsEndedHandler_;
   std::atomic<int64_t> sessionIdleLifeMs_{

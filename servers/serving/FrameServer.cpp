@@ -41,6 +41,11 @@ thread_local std::vector<std::function<void()>>* collected = nullptr;
 
 std::string FrameServer::frameBytes(int32_t type, std::string_view body) {
   std::string out;
+  appendFrame(out, type, body);
+  return out;
+}
+
+void FrameServer::appendFrame(std::string& out, int32_t type, std::string_view body) {
   auto put = [&out](uint8_t tag, uint32_t value) {
     out.push_back(static_cast<char>(tag));
     for (int shift = 0; shift < 32; shift += 8)
@@ -49,7 +54,6 @@ std::string FrameServer::frameBytes(int32_t type, std::string_view body) {
   put(0x0D, static_cast<uint32_t>(type));
   put(0x15, static_cast<uint32_t>(body.size()));
   out.append(body);
-  return out;
 }
 
 class FrameServer::Impl {
@@ -652,6 +656,9 @@ void FrameServer::sendFrame(int32_t type, std::string_view body) {
 void FrameServer::sendBytes(std::string_view bytes) { impl_->sendBytes(std::string(bytes)); }
 void FrameServer::sendFrameTo(int connection, int32_t type, std::string_view body) {
   impl_->sendBytesTo(connection, frameBytes(type, body));
+}
+void FrameServer::sendBytesTo(int connection, std::string bytes) {
+  impl_->sendBytesTo(connection, std::move(bytes));
 }
 void FrameServer::closeConnection(int connection) { impl_->closeConnection(connection); }
 void FrameServer::sendBytesThenClose(int connection, std::string_view bytes) {

@@ -113,6 +113,8 @@ class FrameServer {
   void sendBytes(std::string_view bytes);
   // To the connection of that number, when it is still open (callable from the handlers).
   void sendFrameTo(int connection, int32_t type, std::string_view body);
+  // Whole frames one after another (appendFrame), in one write.
+  void sendBytesTo(int connection, std::string bytes);
   void closeConnection(int connection);
   // Writes the bytes to that connection after what is queued before them, then closes it (a
   // frame cut short, or one followed by the end of the connection).
@@ -127,6 +129,7 @@ class FrameServer {
 
   // The frame's bytes: header and body.
   static std::string frameBytes(int32_t type, std::string_view body);
+  static void appendFrame(std::string& out, int32_t type, std::string_view body);
 
   // Heartbeat frames are sent back unchanged as they arrive; on by default.
   void setAnswersHeartbeats(bool on);

@@ -39,9 +39,7 @@ int64_t ServingStore::Work::run(const std::string& sql, const std::vector<base::
   db::Statement statement = connection_.prepare(sql, &error);
   if (!statement || !statement.bind(values) || !statement.run())
     throw std::runtime_error("stand-in store: " + (error.empty() ? connection_.lastError() : error));
-  statement = db::Statement();
-  const auto changed = value("SELECT changes()");
-  return changed && changed->is_number_integer() ? changed->get<int64_t>() : 0;
+  return connection_.changes();
 }
 
 std::vector<ServingStore::Row> ServingStore::Work::rows(const std::string& sql,
@@ -144,12 +142,22 @@ void ServingStore::makeTables(const std::string& sql) {
 bool ServingStore::write(const std::function<bool(Work&)>& work) {
   std::lock_guard lock(lock_);
   std::string error;
+  const bool outermost = connection_->depth() == 0;
   if (!connection_->begin(&error)) {
     base::log::error("stand-in store: cannot start a change: " + error);
     return false;
   }
+  if (outermost) openTransaction_ = ++transactions_;
+  // Whatever way the change ends, an outermost one closes its transaction.
+  struct Closing {
+    uint64_t& open;
+    bool outermost;
+    ~Closing() {
+      if (outermost) open = 0;
+    }
+  } closing{openTransaction_, outermost};
   try {
-    Work statements(*connection_);
+    Work statements(*connection_, openTransaction_);
     if (!work(statements)) {
       connection_->rollback("refused");
       return false;
@@ -169,7 +177,7 @@ bool ServingStore::write(const std::function<bool(Work&)>& work) {
 bool ServingStore::read(const std::function<void(Work&)>& work) {
   std::lock_guard lock(lock_);
   try {
-    Work statements(*connection_);
+    Work statements(*connection_, openTransaction_);
     work(statements);
     return true;
   } catch (const std::exception& failure) {

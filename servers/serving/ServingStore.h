@@ -33,7 +33,12 @@ class ServingStore {
   // statement throws std::runtime_error, which rolls a write back.
   class Work {
    public:
-    explicit Work(db::Connection& connection) : connection_(connection) {}
+    Work(db::Connection& connection, uint64_t transaction)
+        : connection_(connection), transaction_(transaction) {}
+    // The number of the write transaction these statements run in (each of the store's gets the
+    // next, from 1), or 0 outside one. Inside one, nothing but its own statements changes what
+    // they read: another connection's writer waits for it.
+    uint64_t transaction() const { return transaction_; }
     // Runs a statement that returns no rows; the number of rows it changed.
     int64_t run(const std::string& sql, const std::vector<base::Json>& values = {});
     std::vector<Row> rows(const std::string& sql, const std::vector<base::Json>& values = {});
@@ -54,6 +59,7 @@ class ServingStore {
 
    private:
     db::Connection& connection_;
+    uint64_t transaction_;
   };
 
   // Makes the folder's database (and the folder, 0700) or opens it; throws std::runtime_error
@@ -86,6 +92,9 @@ class ServingStore {
   // The connection's statements are used by one thread at a time; a write may nest another (the
   // inner one joins the outer transaction).
   std::recursive_mutex lock_;
+  // The write transaction open now (0: none) and the last one's number; under lock_.
+  uint64_t openTransaction_ = 0;
+  uint64_t transactions_ = 0;
 };
 
 }  // namespace serving

@@ -16,6 +16,7 @@
 #include "serving/FieldReader.h"
 #include "serving/GroupBook.h"
 #include "serving/MessageKeeper.h"
+#include "serving/ReceiptSource.h"
 #include "serving/ServingStore.h"
 #include "serving/WorkLanes.h"
 
@@ -33,10 +34,9 @@ thread_local StandInChatServer* chatServerInTurn = nullptr;
 
 // The id of the message a receipt names ("src_id" of its body), or "" when it names none.
 std::string receiptSource(const WireTexts& receipt) {
-  const auto body = base::parseJson(receipt.text(msg::kBody));
-  if (body && body->is_object() && body->contains("src_id") && (*body)["src_id"].is_string())
-    return (*body)["src_id"].get<std::string>();
-  return "";
+  const auto& fields = receipt.fields();
+  const auto body = fields.find(msg::kBody);
+  return body == fields.end() ? std::string() : ReceiptSource::of(body->second);
 }
 
 // The receipt with its body naming another message id in place of the one it names.
@@ -210,7 +210,7 @@ void StandInChatServer::runRound(const std::function<void()>& runTurns) {
     return true;
   });
   chatServerInTurn = nullptr;
-  std::vector<std::function<void()>> outbox;
+  std::vector<AfterRound> outbox;
   outbox.swap(outbox_);
   std::vector<int> lanes;
   lanes.swap(roundLanes_);
@@ -222,8 +222,14 @@ void StandInChatServer::runRound(const std::function<void()>& runTurns) {
     return;
   }
   // Handed to the frame server's thread as one: a round's frames wake it once.
-  server_->sendTogether([&outbox] {
-    for (auto& action : outbox) action();
+  server_->sendTogether([this, &outbox] {
+    for (AfterRound& after : outbox) {
+      if (after.action) {
+        after.action();
+      } else {
+        server_->sendBytesTo(after.connection, std::move(after.frames));
+      }
+    }
   });
 }
 
@@ -234,16 +240,20 @@ void StandInChatServer::runTurn(int lane, std::vector<WorkLanes::Task>& tasks) {
 
 void StandInChatServer::afterTurn(std::function<void()> action) {
   if (chatServerInTurn == this) {
-    outbox_.push_back(std::move(action));
+    outbox_.push_back({std::move(action), 0, {}});
   } else {
     action();
   }
 }
 
 void StandInChatServer::sendFrame(int connection, int32_t type, std::string body) {
-  afterTurn([this, connection, type, body = std::move(body)] {
+  if (chatServerInTurn != this) {
     server_->sendFrameTo(connection, type, body);
-  });
+    return;
+  }
+  if (outbox_.empty() || outbox_.back().action || outbox_.back().connection != connection)
+    outbox_.push_back({nullptr, connection, {}});
+  FrameServer::appendFrame(outbox_.back().frames, type, body);
 }
 
 void StandInChatServer::closeConnection(int connection) {
@@ -547,7 +557,10 @@ void StandInChatServer::relay(int connection, WireTexts message) {
     case ChatRoute::Way::AnswerToServerReceipt:
       // The program's receipts of the server's receipts end here: the one named was read, and
       // is handed over no more.
-      if (kind == kDeliveryReceiptType) keeper_.acknowledgeReceipt(sender, receiptSource(message));
+      if (kind == kDeliveryReceiptType) {
+        const std::string source = receiptSource(message);
+        if (!forgetUnkeptReceipt(connection, source)) keeper_.acknowledgeReceipt(sender, source);
+      }
       return;
     case ChatRoute::Way::AnswerToServerMessage:
       // A receipt of one of the server's own messages: kept for its recipient no longer.
@@ -781,9 +794,17 @@ void StandInChatServer::sendServerReceipt(int connection, const std::string& sen
   receipt.set(msg::kBody, base::toJsonText(base::Json{{"src_id", srcId}}));
   if (keep) {
     keepAndSendReceipt(sender, receipt, Outgoing::ServerReceipt, connection);
-  } else {
-    sendTo(connection, sender, kMsgFrame, receipt.encode(), Outgoing::ServerReceipt);
+  } else if (sendTo(connection, sender, kMsgFrame, receipt.encode(), Outgoing::ServerReceipt)) {
+    std::lock_guard lock(mutex_);
+    auto& unkept = unkeptReceipts_[connection];
+    if (unkept.size() < kUnkeptReceiptsRemembered) unkept.insert(receipt.text(msg::kMsgId));
   }
+}
+
+bool StandInChatServer::forgetUnkeptReceipt(int connection, const std::string& receiptId) {
+  std::lock_guard lock(mutex_);
+  const auto found = unkeptReceipts_.find(connection);
+  return found != unkeptReceipts_.end() && found->second.erase(receiptId) != 0;
 }
 
 bool StandInChatServer::refusesFrom(const std::string& recipient, const std::string& sender) const {
@@ -870,6 +891,7 @@ void StandInChatServer::onClose(int connection) {
   // A delivery held back dies with its connection; the message is still kept.
   heldDelivery_.erase(connection);
   writesStopped_.erase(connection);
+  unkeptReceipts_.erase(connection);
   tokenOfConnection_.erase(connection);
   const auto found = userOfConnection_.find(connection);
   if (found == userOfConnection_.end()) return;

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "serving/ChatWire.h"
@@ -168,6 +169,9 @@ class StandInChatServer {
   // `keep`: kept until proved read (the receipt of a message; one of a receipt is not).
   void sendServerReceipt(int connection, const std::string& sender, const std::string& srcId,
                          const std::string& serverId, bool keep = true);
+  // Whether the receipt of that id was one of a receipt written to the connection and not kept;
+  // it is forgotten then.
+  bool forgetUnkeptReceipt(int connection, const std::string& receiptId);
   // Keeps the receipt for its addressee, sends it when the addressee is signed in, and records
   // where it was written.
   void keepAndSendReceipt(const std::string& userId, const WireTexts& receipt, Outgoing what,
@@ -219,6 +223,11 @@ class StandInChatServer {
   std::map<int, std::pair<std::string, int64_t>> heldDelivery_;
   // Connections whose writes a fault stopped: their heartbeats prove nothing read.
   std::set<int> writesStopped_;
+  // By connection, the ids of the receipts of receipts written there and not answered yet: they
+  // were never kept, so their answers release nothing. Up to a bound; the answer of one beyond
+  // it looks for a kept receipt, as any other.
+  std::map<int, std::unordered_set<std::string>> unkeptReceipts_;
+  static constexpr size_t kUnkeptReceiptsRemembered = 16384;
   // What each connection's repeated lines left unsaid, by kind: the first line and the count.
   struct Unsaid {
     std::string line;
@@ -236,9 +245,16 @@ class StandInChatServer {
   // Held while a task is posted from another thread and while stopping_ is set, so that no
   // thread posts to the work thread as it goes.
   std::mutex workMutex_;
-  // What the running round sends once it is stored, and the lanes of its turns (work thread
+  // What the running round does once it is stored: an action, or frames for one connection,
+  // those that follow each other in the round joined to go out in one write.
+  struct AfterRound {
+    std::function<void()> action;
+    int connection = 0;
+    std::string frames;
+  };
+  // What the running round does once it is stored, and the lanes of its turns (work thread
   // only).
-  std::vector<std::function<void()>> outbox_;
+  std::vector<AfterRound> outbox_;
   std::vector<int> roundLanes_;
   std::atomic<bool> stopping_{false};
   // Last: it goes first, so no handler runs on a half-destroyed server.

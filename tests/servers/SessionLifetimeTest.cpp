@@ -158,6 +158,65 @@ TEST_F(SessionLifetimeTest, EachTokenIsToldItsOwnSessionWhenTokensAreAskedAboutI
   }
 }
 
+TEST_F(SessionLifetimeTest, ASessionAskedAboutAgainInOneTransactionIsAsItIsThen) {
+  // The chat server asks at every frame of a round, and a round is one transaction of the store:
+  // what happens to the session between two frames shows at the second.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& token)> between;
+    bool onAfter;
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::string&) {}, true},
+      {"it ends", [this](const std::string& token) { servers_->accounts().endSession(token); }, false},
+      {"a new password", [this](const std::string&) { servers_->accounts().setPassword(kPhone, "86", "换个新密码12"); },
+       false},
+      {"it outlives its idle life", [](const std::string&) { daysPass(31); }, false},
+      {"it is used, then left for less than its life since",
+       [this](const std::string& token) {
+         ASSERT_TRUE(servers_->accounts().userOfToken(token));
+         daysPass(20);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string token = servers_->accounts().issueToken(kUser);
+    daysPass(25);
+    bool before = false;
+    bool after = false;
+    ASSERT_TRUE(servers_->accounts().store().write([&](serving::ServingStore::Work&) {
+      before = servers_->accounts().sessionIsOn(token);
+      c.between(token);
+      after = servers_->accounts().sessionIsOn(token);
+      return true;
+    }));
+    EXPECT_TRUE(before);
+    EXPECT_EQ(after, c.onAfter);
+    servers_->accounts().setPassword(kPhone, "86", "zorvi-a1");
+  }
+
+  // Between two transactions, another process may end it.
+  const std::string token = servers_->accounts().issueToken(kUser);
+  const auto askInATransaction = [&] {
+    bool on = false;
+    EXPECT_TRUE(servers_->accounts().store().write([&](serving::ServingStore::Work&) {
+      on = servers_->accounts().sessionIsOn(token);
+      return true;
+    }));
+    return on;
+  };
+  EXPECT_TRUE(askInATransaction());
+  {
+    serving::ServingStore another(stateFolder_);
+    ASSERT_TRUE(another.write([](serving::ServingStore::Work& work) {
+      work.run("DELETE FROM sessions");
+      return true;
+    }));
+  }
+  EXPECT_FALSE(askInATransaction());
+}
+
 TEST_F(SessionLifetimeTest, SessionsOfAFolderMadeBeforeSessionsHadALifeCarryOn) {
   const std::string token = servers_->accounts().issueToken(kUser);
   servers_.reset();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Json.h"
 #include "servers/ChildProcess.h"
 #include "support/RawChatClient.h"

@@ -358,6 +358,38 @@ TEST_F(SaveTest, StatementsOfTheirOwnRunInsideTheSaveAndCommitOrFailWithIt) {
   EXPECT_EQ(context().count("Msg"), 2);
 }
 
+// A statement of one's own learns how many rows it changed from the connection: those it changed
+// itself, not what its triggers did, and a statement that changes no row leaves the count as it was.
+TEST_F(SaveTest, TheConnectionTellsTheRowsItsLastChangeChanged) {
+  std::string error;
+  auto connection = db::Connection::open(dbtest::storePath("changes.sqlite"), &error);
+  ASSERT_TRUE(connection) << error;
+  std::lock_guard lock(connection->mutex());
+  ASSERT_TRUE(connection->execute(
+      "CREATE TABLE t(n INTEGER); CREATE TABLE log(n INTEGER);"
+      "CREATE TRIGGER t_logged AFTER INSERT ON t BEGIN INSERT INTO log VALUES(NEW.n); "
+      "INSERT INTO log VALUES(-NEW.n); END;",
+      &error))
+      << error;
+  const struct {
+    const char* sql;
+    int64_t changed;
+  } cases[] = {
+      {"INSERT INTO t VALUES (1), (2), (3)", 3},
+      {"UPDATE t SET n = n + 10 WHERE n > 1", 2},
+      {"SELECT n FROM t", 2},
+      {"DELETE FROM t WHERE n > 100", 0},
+      {"INSERT INTO t VALUES (7)", 1},
+      {"DELETE FROM t", 4},
+  };
+  for (const auto& step : cases) {
+    db::Statement statement = connection->prepare(step.sql, &error);
+    ASSERT_TRUE(statement && statement.run()) << step.sql << ": " << error;
+    EXPECT_EQ(connection->changes(), step.changed) << step.sql;
+  }
+  connection->close();
+}
+
 TEST_F(SaveTest, AFreshContextKeepsApartFromTheThreadContext) {
   // A change made in the main context outside any save waits for that context's next save.
   auto pending = context().create("Msg");
