@@ -143,21 +143,20 @@ class FrameServer::Impl {
       return;
     }
     std::vector<std::function<void()>> handlers;
-    const void* const outerServer = collectingFor;
-    auto* const outerList = collected;
-    collectingFor = this;
-    collected = &handlers;
-    struct Restore {
-      const void* server;
-      std::vector<std::function<void()>>* list;
-      ~Restore() {
-        collectingFor = server;
-        collected = list;
-      }
-    } restore{outerServer, outerList};
-    sends();
-    collectingFor = outerServer;
-    collected = outerList;
+    {
+      // Whatever the thread collected for before (another server's hand-over) goes on after.
+      struct Outer {
+        const void* server;
+        std::vector<std::function<void()>>* list;
+        ~Outer() {
+          collectingFor = server;
+          collected = list;
+        }
+      } outer{collectingFor, collected};
+      collectingFor = this;
+      collected = &handlers;
+      sends();
+    }
     if (handlers.empty()) return;
     asio::post(context_, [handlers = std::move(handlers)] {
       for (const auto& handler : handlers) handler();
