@@ -264,9 +264,9 @@ void AppDelegate::buildTabs() {
 
 void AppDelegate::runSignedInSteps() {
   const std::string userId = base::UserDefaults::standard().stringForKey("MyUserId").value_or("");
+  // Opening the user's store also watches again what the last run left sending (the tracker,
+  // made at step 6, hears of every store opened), before the chat connects.
   DataStoreManager::setDefaultDataBase(userId, kStoreModelName);
-  // What the last run left sending is watched again before the chat connects.
-  MessageAckService::singleton().addMessagesStillSending();
   std::weak_ptr<bool> alive = alive_;
   std::weak_ptr<XMPPHelper> helper = xmppHelper;
   base::Queue::main().after(kConnectDelay, [alive, helper] {

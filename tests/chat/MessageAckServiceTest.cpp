@@ -14,6 +14,7 @@
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "chat/transport/MessageAckService.h"
+#include "store/DataStoreManager.h"
 #include "store/LocalStoreFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -158,6 +159,29 @@ TEST_F(MessageAckTimeoutTest, ATimeOutMarksTheStoredMessageFailedUnlessItWasDeli
     EXPECT_EQ(stored[0]->text("status"), c.afterTimeOut);
     EXPECT_EQ(failuresOf(c.id).size(), 1u);  // announced all the same
   }
+}
+
+// The process's tracker across a change of user: what it watched for the one who left is
+// forgotten (its time-outs would look for his messages in the next user's store), and his own
+// rows still sending are watched again once his store opens again.
+TEST_F(MessageAckTimeoutTest, TheProcesssTrackerWatchesEachUsersOwnMessagesInHisOwnStore) {
+  MessageAckService& tracker = MessageAckService::singleton();
+  tracker.resetForTesting();
+  put("DSCommonMsgs", {{"messageuuid", "U1"}, {"sender", "you"}, {"receiver", "20002"},
+                       {"msgContent", "hi"}, {"status", "2"}});
+  tracker.addMessage(message("U1"));
+
+  DataStoreManager::setDefaultDataBase("10043", "LocalStore");
+  EXPECT_EQ(tracker.pendingCount(), 0u) << "the user who left still has his message watched";
+  test::clock().advance(62.0);
+
+  DataStoreManager::setDefaultDataBase("42", "LocalStore");
+  EXPECT_EQ(tracker.pendingCount(), 1u) << "his message still sending is not watched again";
+  test::clock().advance(62.0);
+  const auto stored = all("DSCommonMsgs", store::same("messageuuid", "U1"));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]->text("status"), "0") << "his message stays sending";
+  tracker.resetForTesting();
 }
 
 TEST_F(MessageAckTimeoutTest, AChatRoomMessageFailsInTheChatRoomStoreAndNoOtherInTheOneToOne) {

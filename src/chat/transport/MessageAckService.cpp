@@ -10,9 +10,14 @@
 #include "base/Timer.h"
 #include "store/ChatRoomDataStoreManager.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreListeners.h"
 
 MessageAckService& MessageAckService::singleton() {
-  static MessageAckService* instance = new MessageAckService();
+  static MessageAckService* instance = [] {
+    auto* made = new MessageAckService();
+    StoreListeners::addUserChangeStep([made] { made->watchTheUsersStillSending(); });
+    return made;
+  }();
   return *instance;
 }
 
@@ -46,6 +51,13 @@ void MessageAckService::addMessage(base::JsonRef message) {
 void MessageAckService::addMessagesStillSending() {
   const base::Json sending = DataStoreManager::qureyMessagesStillSending();
   for (const base::Json& message : sending) addMessage(base::makeJsonRef(message));
+}
+
+void MessageAckService::watchTheUsersStillSending() {
+  // What is watched belongs to the user who left: its time-outs would look for his messages in
+  // the new user's store, and his own rows would stay sending until a later launch.
+  resetForTesting();
+  addMessagesStillSending();
 }
 
 void MessageAckService::resetForTesting() {

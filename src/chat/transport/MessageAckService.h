@@ -36,6 +36,9 @@ class MessageAckService {
   // registered again under the current time, so that a receipt still moves them on and
   // otherwise they fail after 60 s like any other (the table itself lives in memory only).
   void addMessagesStillSending();
+  // Another user's store has opened: forgets what was watched for the one before and watches the
+  // new user's own messages still sending. The process's tracker does this at every such opening.
+  void watchTheUsersStillSending();
   // Removes every registration whose "messageuuid" equals the receipt's "src_id". Any thread.
   void messageAck(const base::Json& userInfo);
   // One tick: fails every registration older than 60 s.
