@@ -329,6 +329,9 @@ void BM_MessageLatency(benchmark::State& state) {
     state.SkipWithError("the two programs or the raw clients never signed in");
     return;
   }
+  // What the benchmarks before this one wrote is on the disk before the first message: its
+  // write-back would otherwise land on the synced commits measured here.
+  ::sync();
   std::vector<double> stored;
   std::vector<double> delivered;
   std::vector<double> receiver;

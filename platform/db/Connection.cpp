@@ -103,6 +103,9 @@ Connection::~Connection() { close(); }
 void Connection::close() {
   if (db_ == nullptr) return;
   finalizeAll();
+  sqlite3_wal_hook(db_, nullptr, nullptr);
+  takeCopy_ = nullptr;
+  checkpointDue_ = false;
   sqlite3_close_v2(db_);
   db_ = nullptr;
   depth_ = 0;
@@ -282,6 +285,54 @@ std::vector<std::string> Connection::takeChanged() {
   std::vector<std::string> taken(changed_.begin(), changed_.end());
   changed_.clear();
   return taken;
+}
+
+void Connection::deferCheckpoints(std::function<bool()> takeCopy) {
+  if (db_ == nullptr) return;
+  checkpointDue_ = false;
+  takeCopy_ = std::move(takeCopy);
+  if (takeCopy_) {
+    sqlite3_wal_hook(db_, &Connection::afterCommit, this);
+  } else {
+    // Replaces the hook with SQLite's own.
+    sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
+  }
+}
+
+int Connection::afterCommit(void* held, sqlite3*, const char*, int pages) {
+  auto& connection = *static_cast<Connection*>(held);
+  if (connection.checkpointDue_) {
+    if (++connection.commitsWhileDue_ < kCommitsWhileDue) return SQLITE_OK;
+  } else {
+    if (pages < kCheckpointPages) return SQLITE_OK;
+    if (connection.takeCopy_()) {
+      connection.checkpointDue_ = true;
+      connection.commitsWhileDue_ = 0;
+      return SQLITE_OK;
+    }
+  }
+  connection.checkpointDue_ = false;
+  std::string ignored;
+  connection.copyBack(&ignored);
+  return SQLITE_OK;
+}
+
+bool Connection::copyBackIfDue(std::string* error) {
+  if (!checkpointDue_ || depth_ > 0) return true;
+  if (db_ == nullptr) {
+    if (error) *error = "the store is closed";
+    return false;
+  }
+  checkpointDue_ = false;
+  return copyBack(error);
+}
+
+bool Connection::copyBack(std::string* error) {
+  const int result =
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (result == SQLITE_OK || result == SQLITE_BUSY) return true;
+  if (error) *error = lastError();
+  return false;
 }
 
 }  // namespace db

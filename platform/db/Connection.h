@@ -71,6 +71,23 @@ class Connection {
   void noteChanged(const std::string& entity);
   std::vector<std::string> takeChanged();
 
+  // When the journal is copied back into the file. By SQLite's own rule the commit that leaves
+  // it at kCheckpointPages or more does that before it returns, which makes that commit many
+  // times slower than the others. With `takeCopy` set, such a commit asks it first (once, until
+  // the copy is made): true, and the copy is only marked due, for the owner to make where nobody
+  // waits for it (copyBackIfDue()); false, and the commit makes it as before. The
+  // kCommitsWhileDue-th commit after the copy fell due makes it in any case, for an owner that
+  // does not come back to it soon. nullptr gives SQLite's rule back. `takeCopy` runs on the
+  // committing thread, inside the commit: it must not use the connection.
+  static constexpr int kCheckpointPages = 1000;
+  static constexpr int kCommitsWhileDue = 4;
+  void deferCheckpoints(std::function<bool()> takeCopy);
+  bool checkpointDue() const { return checkpointDue_; }
+  // Makes the copy when one is due and no transaction is open, without waiting for a reader or
+  // writer of another connection (what they still need stays in the journal for the next one).
+  // False, with the reason, when it failed.
+  bool copyBackIfDue(std::string* error);
+
  private:
   friend class Statement;
   Connection() = default;
@@ -84,6 +101,10 @@ class Connection {
   void finalizeAll();
   // Finalizes the cached statements that are not lent out.
   void finalizeIdle();
+  // Called by SQLite after each commit with the pages the journal holds.
+  static int afterCommit(void* connection, sqlite3* db, const char* name, int pages);
+  // A passive checkpoint of the file; SQLITE_BUSY (another connection copying) is no failure.
+  bool copyBack(std::string* error);
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
@@ -93,6 +114,9 @@ class Connection {
   bool doomed_ = false;
   std::string doomReason_;
   std::vector<std::string> changed_;
+  std::function<bool()> takeCopy_;
+  bool checkpointDue_ = false;
+  int commitsWhileDue_ = 0;
 };
 
 }  // namespace db

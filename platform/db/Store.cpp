@@ -141,8 +141,33 @@ std::shared_ptr<Connection> Store::connection() {
       base::log::error(fmt::format("db: {}", error));
       return nullptr;
     }
+    // A commit that fills the journal leaves copying it back to the queue it runs on, after the
+    // work under way: the commit of a message about to go out, or to be announced, does not wait
+    // for it. A thread that runs no serial queue copies at the commit.
+    connection->deferCheckpoints([weak = weak_from_this()] {
+      base::Queue* queue = base::Queue::current();
+      if (queue == nullptr || queue->concurrency() != 1) return false;
+      queue->async([weak] {
+        if (auto store = weak.lock()) store->copyBackOnThisThread();
+      });
+      return true;
+    });
   }
   return connection;
+}
+
+void Store::copyBackOnThisThread() {
+  std::shared_ptr<Connection> connection;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = connections_.find(std::this_thread::get_id());
+    if (found == connections_.end()) return;
+    connection = found->second;
+  }
+  std::lock_guard lock(connection->mutex());
+  std::string error;
+  if (!connection->copyBackIfDue(&error))
+    base::log::warn(fmt::format("db: copying the journal of {} back failed: {}", path_.string(), error));
 }
 
 uint64_t Store::commitsChanging(std::string_view entity) const {

@@ -100,6 +100,8 @@ class Store : public std::enable_shared_from_this<Store> {
   std::shared_ptr<const std::string> knownSelect(const std::string& shape);
   std::shared_ptr<const std::string> keepSelect(std::string shape, std::string sql);
   std::shared_ptr<base::Queue> saveQueue();
+  // The copy of the journal back into the file that a commit of the calling thread left due.
+  void copyBackOnThisThread();
   // Counts a commit of changes to each of the entities.
   void noteCommitted(const std::vector<std::string>& entities);
 

@@ -32,7 +32,20 @@ void servingStoreMakePrivate(const std::filesystem::path& file) {
   }
 }
 
+// How many CopyBackAfter scopes the calling thread is in.
+thread_local int tCopyBackScopes = 0;
+
 }  // namespace
+
+ServingStore::CopyBackAfter::CopyBackAfter(ServingStore& store) : store_(store) { ++tCopyBackScopes; }
+
+ServingStore::CopyBackAfter::~CopyBackAfter() {
+  if (--tCopyBackScopes > 0) return;
+  std::lock_guard lock(store_.lock_);
+  std::string error;
+  if (!store_.connection_->copyBackIfDue(&error))
+    base::log::warn("stand-in store: copying the journal back failed: " + error);
+}
 
 int64_t ServingStore::Work::run(const std::string& sql, const std::vector<base::Json>& values) {
   std::string error;
@@ -120,6 +133,9 @@ ServingStore::ServingStore(const std::filesystem::path& stateFolder)
   // WAL lets the servers read while another process writes; the mode stays with the file.
   if (!connection_->execute("PRAGMA journal_mode=WAL", &error))
     throw std::runtime_error("stand-in store: " + error);
+  // Inside a CopyBackAfter scope a commit that fills the journal leaves copying it back to the
+  // scope's end; elsewhere it copies at the commit.
+  connection_->deferCheckpoints([] { return tCopyBackScopes > 0; });
   makeTables(
       "CREATE TABLE IF NOT EXISTS serving_counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS serving_marks(name TEXT PRIMARY KEY);");

@@ -72,6 +72,20 @@ class ServingStore {
   const std::filesystem::path& folder() const { return folder_; }
   const std::filesystem::path& file() const { return file_; }
 
+  // While one lives on a thread, a commit of that thread that fills the journal leaves copying
+  // it back into the file to the end of the outermost one, so that what the caller sends after
+  // its commit does not wait for the copy.
+  class CopyBackAfter {
+   public:
+    explicit CopyBackAfter(ServingStore& store);
+    ~CopyBackAfter();
+    CopyBackAfter(const CopyBackAfter&) = delete;
+    CopyBackAfter& operator=(const CopyBackAfter&) = delete;
+
+   private:
+    ServingStore& store_;
+  };
+
   // Runs schema statements (CREATE TABLE IF NOT EXISTS ...); throws when they fail.
   void makeTables(const std::string& sql);
   // Runs `work` in one write transaction (taken up front, so another process's writer waits),

@@ -203,7 +203,9 @@ void StandInChatServer::onFrame(const FrameServer::Frame& frame) {
 
 void StandInChatServer::runRound(const std::function<void()>& runTurns) {
   // The round's writes are one transaction; what it sends goes out once they are stored, so
-  // nothing is answered that a crash could still lose.
+  // nothing is answered that a crash could still lose. The journal is copied back, when its
+  // commit filled it, once the round's frames are handed over.
+  const ServingStore::CopyBackAfter copyBack(keeper_.store());
   chatServerInTurn = this;
   const bool stored = keeper_.store().write([&](ServingStore::Work&) {
     runTurns();

@@ -5,6 +5,7 @@
 
 #include <openssl/sha.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,12 +16,14 @@
 
 #include "base/Digest.h"
 #include "base/Folders.h"
+#include "db/Connection.h"
 #include "servers/ChildProcess.h"
 #include "servers/StandInFixture.h"
 #include "serving/AccountBook.h"
 #include "serving/ChatWire.h"
 #include "serving/MessageKeeper.h"
 #include "serving/ServingStore.h"
+#include "support/JournalState.h"
 
 namespace stand_in_store_test {
 
@@ -195,6 +198,51 @@ TEST_F(StandInStoreTest, TheStoreIsOneWalDatabaseOfItsUsersAlone) {
   // Bytes 18 and 19: 2 for a file in WAL mode.
   EXPECT_EQ(header[18], 2);
   EXPECT_EQ(header[19], 2);
+}
+
+// The chat server's rounds hand their frames over before the journal their commit filled is
+// copied back into the file: commits inside a CopyBackAfter scope leave the copy to its end,
+// commits outside one make it themselves.
+TEST(StandInStoreCopyBackTest, CommitsInsideTheScopeLeaveTheCopyToItsEnd) {
+  const fs::path folder = fs::temp_directory_path() / ("zorvi-copy-back-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  {
+    serving::ServingStore store(folder);
+    store.makeTables("CREATE TABLE notes(body TEXT);");
+    const fs::path file = folder / serving::ServingStore::kFileName;
+    const std::string body(6000, 'x');
+    const auto add = [&] {
+      return store.write([&](serving::ServingStore::Work& work) {
+        work.run("INSERT INTO notes(body) VALUES (?)", {body});
+        return true;
+      });
+    };
+    const uint32_t filled = db::Connection::kCheckpointPages;
+    test::JournalState during;
+    {
+      const serving::ServingStore::CopyBackAfter copyBack(store);
+      for (int i = 0; i < 2000 && test::journalState(file).pages < filled; ++i) ASSERT_TRUE(add());
+      during = test::journalState(file);
+      EXPECT_GE(during.pages, filled) << "a commit copied the journal back and it started over";
+      EXPECT_EQ(during.copied, 0u);
+    }
+    const test::JournalState after = test::journalState(file);
+    EXPECT_EQ(after.pages, during.pages);
+    EXPECT_EQ(after.copied, after.pages) << "the scope ended without the copy";
+
+    // Outside a scope the commit that fills the journal copies it.
+    ASSERT_TRUE(add());  // starts the journal over
+    uint32_t top = 0;
+    for (int i = 0; i < 2000; ++i) {
+      ASSERT_TRUE(add());
+      const uint32_t pages = test::journalState(file).pages;
+      if (pages < top) break;
+      top = pages;
+    }
+    EXPECT_GE(top, uint32_t(db::Connection::kCheckpointPages));
+    EXPECT_LT(top, filled + 20) << "a commit outside a scope left the copy to nobody";
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "StoreFixture.h"
+#include "base/Queue.h"
+#include "support/JournalState.h"
 
 namespace store_file_test {
 
@@ -169,6 +174,93 @@ TEST_F(StoreFileTest, FilesThatCannotServeAreRefusedWithAReason) {
   error.clear();
   EXPECT_FALSE(db::Store::open(garbage, model_, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// Commits until the journal holds at least `pages`, or stops starting over; how many commits
+// that took (at most `most`).
+int commitUntilTheJournalHolds(db::Store& store, const std::filesystem::path& path, uint32_t pages,
+                               int most) {
+  const std::string body(6000, 'x');
+  int saved = 0;
+  while (test::journalState(path).pages < pages && saved < most) {
+    if (!addMessage(store, body)) break;
+    ++saved;
+  }
+  return saved;
+}
+
+// A commit that fills the journal leaves copying it back into the file (a synced copy of a
+// thousand pages, many times a commit) to the queue it runs on, after the work under way: the
+// message the commit stored goes out, or is announced, first.
+TEST_F(StoreFileTest, ACommitThatFillsTheJournalLeavesTheCopyToItsQueueAfterTheWorkUnderWay) {
+  const auto path = dbtest::storePath();
+  auto store = openWith(path, model_);
+  ASSERT_TRUE(store);
+  auto queue = base::Queue::createSerial("test.store");
+  const uint32_t filled = db::Connection::kCheckpointPages;
+  test::JournalState during;
+  queue->sync([&] {
+    commitUntilTheJournalHolds(*store, path, filled, 2000);
+    during = test::journalState(path);
+  });
+  EXPECT_GE(during.pages, filled) << "a commit copied the journal back and it started over";
+  EXPECT_EQ(during.copied, 0u) << "a commit copied " << during.copied << " pages back";
+
+  // The queue's next turn comes after the copy it was handed.
+  queue->sync([] {});
+  const test::JournalState after = test::journalState(path);
+  EXPECT_EQ(after.pages, during.pages);
+  EXPECT_EQ(after.copied, after.pages);
+
+  // The next commit starts the journal over.
+  queue->sync([&] { ASSERT_TRUE(addMessage(*store, "y")); });
+  EXPECT_LT(test::journalState(path).pages, during.pages);
+  store->close();
+}
+
+// Where nobody comes back to the copy soon, the commits make it: a run of commits that does not
+// return to its queue copies a few commits after the copy fell due, and a thread that runs no
+// queue copies as soon as the journal is full.
+TEST_F(StoreFileTest, TheCommitsCopyTheJournalBackWhereNoQueueComesBackToIt) {
+  const auto path = dbtest::storePath();
+  auto store = openWith(path, model_);
+  ASSERT_TRUE(store);
+  auto queue = base::Queue::createSerial("test.store");
+  std::vector<uint32_t> grown;
+  queue->sync([&] {
+    const std::string body(6000, 'x');
+    for (int saved = 0; saved < 3000; ++saved) {
+      ASSERT_TRUE(addMessage(*store, body));
+      const uint32_t pages = test::journalState(path).pages;
+      if (!grown.empty() && pages < grown.back()) break;  // started over: a commit copied it
+      grown.push_back(pages);
+    }
+  });
+  ASSERT_FALSE(grown.empty());
+  const auto due = std::find_if(grown.begin(), grown.end(), [](uint32_t pages) {
+    return pages >= uint32_t(db::Connection::kCheckpointPages);
+  });
+  ASSERT_NE(due, grown.end()) << "the journal never filled";
+  // The commit that filled it, and the ones after it up to the one that copied.
+  EXPECT_EQ(grown.end() - due, db::Connection::kCommitsWhileDue + 1)
+      << "commits after the copy fell due: " << (grown.end() - due) << ", journal at "
+      << grown.back() << " pages";
+
+  std::thread plain([&] {
+    const std::string body(6000, 'x');
+    uint32_t top = 0;
+    for (int saved = 0; saved < 1000; ++saved) {
+      ASSERT_TRUE(addMessage(*store, body));
+      const uint32_t pages = test::journalState(path).pages;
+      if (pages < top) break;
+      top = pages;
+    }
+    EXPECT_GE(top, uint32_t(db::Connection::kCheckpointPages));
+    EXPECT_LT(top, uint32_t(db::Connection::kCheckpointPages) + 50)
+        << "a commit on a thread without a queue left the copy to nobody";
+  });
+  plain.join();
+  store->close();
 }
 
 }  // namespace
