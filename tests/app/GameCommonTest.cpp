@@ -499,7 +499,7 @@ TEST(GameCommonUnreadTest, CountsRowsByKindAndGroupSetting) {
     EXPECT_EQ(GameCommon::getNoreadMsgCount2(c.rows), c.chat) << c.name;
   }
   // Reading a group without a setting stores the default one.
-  EXPECT_EQ(defaults().stringForKey("idgNew"), "0");
+  EXPECT_EQ(defaults().stringForKey(GameCommon::perUserKey("idgNew")), "0");
 }
 
 // A group row with nothing unread whose last message is a team notice (or team chat) counts, for

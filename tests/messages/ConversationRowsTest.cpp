@@ -40,11 +40,11 @@ std::shared_ptr<ui::Image> conversationPicture(const char* name) { return MImage
 // A row of each group state, one table pass: the mark, the text and the badge.
 TEST_F(ConversationListTest, GroupSettingsDecideTheMarkTheBlockedTextAndTheBadge) {
   auto& defaults = base::UserDefaults::standard();
-  defaults.setString("idblocked", "1");
-  defaults.setString("idmention", "1");
+  defaults.setString(GameCommon::perUserKey("idblocked"), "1");
+  defaults.setString(GameCommon::perUserKey("idmention"), "1");
   defaults.setBool(GameCommon::perUserKey("haveAiterme_mention"), true);
-  defaults.setString("idquiet", "2");
-  defaults.setString("idloud", "0");
+  defaults.setString(GameCommon::perUserKey("idquiet"), "2");
+  defaults.setString(GameCommon::perUserKey("idloud"), "0");
   const std::string team = R"({"team":"teamchat","gameid":"1","roomId":"r1"})";
   storeRow({{"sender", "20001"}, {"groupId", "blocked"}, {"msgType", "groupchat"}, {"unRead", "5"}, {"msgContent", "m"}});
   storeRow({{"sender", "20001"}, {"groupId", "mention"}, {"msgType", "groupchat"}, {"unRead", "5"}, {"msgContent", "m"}});

@@ -139,7 +139,7 @@ TEST_F(CountersTest, EachMessageKindAddsByItsRule) {
     EXPECT_EQ(reloads_, reloadsBefore + 1);
     EXPECT_EQ(badge(3), counter.tempMsgCount() > 0 ? std::to_string(counter.tempMsgCount()) : "");
   }
-  EXPECT_EQ(defaults.stringForKey("idneverSet"), "0");
+  EXPECT_EQ(defaults.stringForKey(GameCommon::perUserKey("idneverSet")), "0");
 }
 
 TEST_F(CountersTest, RecountsReplaceTheCountAndStopAfterTheListTakesOver) {
