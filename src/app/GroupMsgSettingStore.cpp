@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string keyOf(const std::string& groupId) { return "id" + groupId; }
+// Another user of the same home has his own setting of a group they share.
+std::string keyOf(const std::string& groupId) { return GameCommon::perUserKey("id" + groupId); }
 
 }  // namespace
 

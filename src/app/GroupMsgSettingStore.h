@@ -1,7 +1,8 @@
 #pragma once
 // The user's message setting of each group, kept in the user-defaults store under "id" + group
-// id: 0 receive and alert, 1 block the group's messages, 2 receive without alerting. The groups
-// change it with the server; the unread counters and the conversation rows read it.
+// id, as each user's own (GameCommon::perUserKey: "id500_10001"): 0 receive and alert, 1 block
+// the group's messages, 2 receive without alerting. The groups change it with the server; the
+// unread counters and the conversation rows read it.
 
 #include <cstdint>
 #include <string>

@@ -82,7 +82,7 @@ void MessageCell::setMsgState(const ConversationRow& row) {
   if (setting == 1) {
     settingState->setHidden(false);
     settingState->setImage(MImageCache::sharedImageCache().imageFromKey("close_receive"));
-    const bool mentioned = base::UserDefaults::standard().boolForKey("haveAiterme_" + groupId);
+    const bool mentioned = base::UserDefaults::standard().boolForKey(GameCommon::perUserKey("haveAiterme_" + groupId));
     const int64_t unread = base::integerValue(row.unRead);
     if (!mentioned && unread > 0) contentLabel->setText("有" + std::to_string(unread) + "条新消息");
     return;

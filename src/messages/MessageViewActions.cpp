@@ -102,7 +102,7 @@ void MessageView::didSelectRow(ui::TableView& tableView, const ui::IndexPath& in
                       {"roomId", GameCommon::fieldText(payload, "roomId")},
                       {"gameId", GameCommon::fieldText(payload, "gameid")}};
     } else {
-      base::UserDefaults::standard().removeObjectForKey("haveAiterme_" + groupId);
+      base::UserDefaults::standard().removeObjectForKey(GameCommon::perUserKey("haveAiterme_" + groupId));
       chat = getKKChatController("groupController");
     }
     conversation["unreadMsgCount"] = unread;

@@ -165,7 +165,7 @@ void MessageView::fillGroupRow(MessageCell& cell, const ConversationRow& row) {
   const bool unavailable = GameCommon::fieldText(group, "available") == "1" && GameCommon::fieldText(group, "groupUsershipType") == "3";
   const std::string content = GameCommon::getNewStringWithId(row.msgContent);
   const int64_t kind = MsgTypeManager::payloadTypeOf(row.payload);
-  const bool mentioned = base::UserDefaults::standard().boolForKey("haveAiterme_" + groupId);
+  const bool mentioned = base::UserDefaults::standard().boolForKey(GameCommon::perUserKey("haveAiterme_" + groupId));
 
   std::string teamTitle;
   if (kind == 1 || kind == 2) {

@@ -10,6 +10,7 @@
 #include "app/screen/ActivityManager.h"
 #include "app/AppConfig.h"
 #include "app/Custom_tabbar.h"
+#include "app/DeviceWideKeysHandover.h"
 #include "app/GameCommon.h"
 #include "app/screen/InitAppService.h"
 #include "app/screen/IntroduceViewController.h"
@@ -125,6 +126,9 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::didFinishLaunching(ui::Application& app, const base::Json& launchOptions) {
   (void)app;
   setShared(this);
+  // Before anything reads them: the group values an older program kept for the whole home are
+  // the signed-in user's from now on.
+  DeviceWideKeysHandover::handOver();
   // The binding screen belongs to the characters' screens; the first-open service opens it.
   InitAppService::setBindingScreenFactory(
       [] { return std::make_shared<BangdingRolesViewController>(); });

@@ -452,9 +452,9 @@ TEST(GameCommonLoginOutTest, WorksWithoutDelegateOrChatOwner) {
 // ---- Unread totals ----
 
 TEST(GameCommonUnreadTest, CountsRowsByKindAndGroupSetting) {
-  defaults().setString("idg1", "1");  // blocked
-  defaults().setString("idg2", "2");  // receive without alert
-  defaults().setString("idg0", "0");
+  defaults().setString(GameCommon::perUserKey("idg1"), "1");  // blocked
+  defaults().setString(GameCommon::perUserKey("idg2"), "2");  // receive without alert
+  defaults().setString(GameCommon::perUserKey("idg0"), "0");
 
   struct Case {
     const char* name;
@@ -499,14 +499,14 @@ TEST(GameCommonUnreadTest, CountsRowsByKindAndGroupSetting) {
     EXPECT_EQ(GameCommon::getNoreadMsgCount2(c.rows), c.chat) << c.name;
   }
   // Reading a group without a setting stores the default one.
-  EXPECT_EQ(defaults().stringForKey("idgNew"), "0");
+  EXPECT_EQ(defaults().stringForKey(GameCommon::perUserKey("idgNew")), "0");
 }
 
 // A group row with nothing unread whose last message is a team notice (or team chat) counts, for
 // the tab only, the unread team notifications and ready checks stored for that group.
 TEST(GameCommonUnreadTest, OnlyTheTabTotalTakesTheGroupsTeamNotices) {
-  defaults().setString("idg1", "1");  // blocked
-  defaults().setString("idg2", "2");  // receive without alert
+  defaults().setString(GameCommon::perUserKey("idg1"), "1");  // blocked
+  defaults().setString(GameCommon::perUserKey("idg2"), "2");  // receive without alert
   DataStoreManager::setDefaultDataBase("42", "LocalStore");
   struct Stored {
     const char* groupId;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "base/UserDefaults.h"
 
 namespace group_manager_test {
@@ -25,14 +26,14 @@ TEST(GroupManagerTest, MessageSettingDefaultsToZeroAndStoresIt) {
       {"padded text", " 1 ", 1, false},
   };
   for (const auto& c : cases) {
-    defaults.removeObjectForKey("id77");
-    if (c.stored) defaults.setObject("id77", *c.stored);
+    defaults.removeObjectForKey(GameCommon::perUserKey("id77"));
+    if (c.stored) defaults.setObject(GameCommon::perUserKey("id77"), *c.stored);
     EXPECT_EQ(GroupManager::getGroupMsgSettingState("77"), c.setting) << c.name;
     if (c.storesDefault) {
-      EXPECT_EQ(defaults.stringForKey("id77"), "0") << c.name;
+      EXPECT_EQ(defaults.stringForKey(GameCommon::perUserKey("id77")), "0") << c.name;
     }
   }
-  EXPECT_FALSE(defaults.hasKey("id78"));
+  EXPECT_FALSE(defaults.hasKey(GameCommon::perUserKey("id78")));
   EXPECT_EQ(&GroupManager::singleton(), &GroupManager::singleton());
 }
 

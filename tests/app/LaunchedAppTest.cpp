@@ -218,7 +218,7 @@ TEST_F(LaunchedAppTest, TheSignedInLaunchWritesTheWelcomeMessage) {
 TEST_F(LaunchedAppTest, TheBadgeLeavesOutTheMessagesOfABlockedGroup) {
   ASSERT_TRUE(app_.launched());
   // 周末开黑群 (the group "500") blocked, as its message setting stores it.
-  base::UserDefaults::standard().setString("id500", "1");
+  base::UserDefaults::standard().setString(GameCommon::perUserKey("id500"), "1");
   auto& counter = DetailMsgCountManager::singleton();
   int groupMessages = 0;
   int normalMessages = 0;

@@ -58,7 +58,7 @@ TEST_F(GroupChatHandlerTest, StoredAcknowledgedAndPostedTeamChatsOfGameTwoWithou
   signIn();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    base::UserDefaults::standard().setString("id" + c.groupId, c.setting);
+    base::UserDefaults::standard().setString(GameCommon::perUserKey("id" + c.groupId), c.setting);
     const size_t tonesBefore = tones();
     const size_t postsBefore = posts("my_groupchatmsg").size();
     deliver({groupChatMessage(c.groupId, "1024", c.payload)});
@@ -100,18 +100,18 @@ TEST_F(GroupChatHandlerTest, TheContentIsPostedAsWrittenAMentionIsMarkedAndARepe
   deliver({mention});
   ASSERT_EQ(posts("my_groupchatmsg").size(), 1u);
   EXPECT_EQ(posts("my_groupchatmsg")[0].userInfo["msg"], "  在吗？\n");
-  EXPECT_TRUE(defaults.boolForKey("haveAiterme_g1"));
+  EXPECT_TRUE(defaults.boolForKey(GameCommon::perUserKey("haveAiterme_g1")));
   EXPECT_EQ(GameCommon::fieldText(GameCommon::getDefaultsInfo("atterme_g1"), "msgId"), mention.msgId);
   EXPECT_EQ(tones(), 1u);
 
   // Delivered again (its receipt was lost): acknowledged again, and nothing else.
-  defaults.removeObjectForKey("haveAiterme_g1");
+  defaults.removeObjectForKey(GameCommon::perUserKey("haveAiterme_g1"));
   GameCommon::removeDefaultsInfo("atterme_g1");
   advance(1.0);
   deliver({mention});
   EXPECT_EQ(receiptsFor(mention.msgId).size(), 2u);
   EXPECT_EQ(posts("my_groupchatmsg").size(), 1u);
-  EXPECT_FALSE(defaults.boolForKey("haveAiterme_g1"));
+  EXPECT_FALSE(defaults.boolForKey(GameCommon::perUserKey("haveAiterme_g1")));
   EXPECT_TRUE(GameCommon::getDefaultsInfo("atterme_g1").is_null());
   EXPECT_EQ(tones(), 1u);
   EXPECT_EQ(store::findAll("DSGroupMsgs", store::same("messageuuid", mention.msgId)).size(), 1u);
@@ -160,9 +160,9 @@ TEST(GroupChatHandlerMentionTest, OneOfTheIdsMustBeHisOrEverybodyIsMentioned) {
     SCOPED_TRACE(c.name);
     const Json dict = {{"groupId", "g1"}, {"msgId", "mygroup_g1_5"}, {"payload", c.payload.dump()}};
     GroupChatHandler::atDetail(dict);
-    EXPECT_EQ(defaults.boolForKey("haveAiterme_g1"), c.mentioned);
+    EXPECT_EQ(defaults.boolForKey(GameCommon::perUserKey("haveAiterme_g1")), c.mentioned);
     EXPECT_EQ(GameCommon::getDefaultsInfo("atterme_g1"), c.mentioned ? dict : Json());
-    defaults.removeObjectForKey("haveAiterme_g1");
+    defaults.removeObjectForKey(GameCommon::perUserKey("haveAiterme_g1"));
     GameCommon::removeDefaultsInfo("atterme_g1");
   }
   defaults.removeObjectForKey("MyUserId");

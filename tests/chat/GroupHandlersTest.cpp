@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageHandlersFixture.h"
+#include "app/GameCommon.h"
 #include "base/UserDefaults.h"
 #include "db/Context.h"
 #include "groups/GroupManager.h"
@@ -45,9 +46,10 @@ class GroupHandlersTest : public MessageHandlersTest {
   void SetUp() override {
     MessageHandlersTest::SetUp();
     auto& defaults = base::UserDefaults::standard();
-    for (const char* key : {"billboard_msg_count", "groupDynamic_msg_count",
-                            "groupDynamic_msg_count1001", "groupDynamic_msg_count2002"})
-      defaults.removeObjectForKey(key);
+    defaults.removeObjectForKey("billboard_msg_count");
+    // The activity counts are the signed-in user's own.
+    for (const char* key : {"groupDynamic_msg_count", "groupDynamic_msg_count1001", "groupDynamic_msg_count2002"})
+      defaults.removeObjectForKey(GameCommon::perUserKey(key));
     GroupManager::singleton().setGroupCache(Json::object());
   }
   void TearDown() override {
@@ -284,8 +286,8 @@ TEST_F(GroupHandlersTest, ActivityIsCountedPerGroupAndSavedAfterAClosingPause) {
   watch({"groupDynamic_msg"});
   signIn();
   advance(6.0);
-  const std::string key1 = "groupDynamic_msg_count1001";
-  const std::string key2 = "groupDynamic_msg_count2002";
+  const std::string key1 = GameCommon::perUserKey("groupDynamic_msg_count1001");
+  const std::string key2 = GameCommon::perUserKey("groupDynamic_msg_count2002");
   const auto activity = [](const std::string& id, const std::string& payload) {
     return groupMessage("groupDynamicMsgChange", id, payload);
   };
@@ -322,11 +324,31 @@ TEST_F(GroupHandlersTest, ActivityIsCountedPerGroupAndSavedAfterAClosingPause) {
   // After a pause: at once; no usable payload counts under the bare key, posted without info.
   advance(6.0);
   deliver({activity("g6", "不是JSON")});
-  EXPECT_EQ(defaultsInteger("groupDynamic_msg_count"), 1);
+  EXPECT_EQ(defaultsInteger(GameCommon::perUserKey("groupDynamic_msg_count")), 1);
   ASSERT_EQ(posts("groupDynamic_msg").size(), 4u);
   EXPECT_TRUE(posts("groupDynamic_msg")[3].userInfo.is_null());
   EXPECT_EQ(receipts().size(), 6u);
   EXPECT_EQ(tones(), 0u);
+}
+
+// A burst's counts wait in memory for their save: one that comes after the user signed out is
+// still added to his own count, not to whoever is signed in then.
+TEST_F(GroupHandlersTest, ABurstSavedAfterTheSignOutCountsForTheUserItCameTo) {
+  signIn();
+  advance(6.0);
+  const std::string his = GameCommon::perUserKey("groupDynamic_msg_count1001");
+  for (const char* id : {"g1", "g2"}) {
+    deliver({groupMessage("groupDynamicMsgChange", id, R"({"groupId":"1001"})")});
+    advance(0.1);
+  }
+  ASSERT_EQ(defaultsInteger(his), 1) << "the second waits for the burst's save";
+  auto& defaults = base::UserDefaults::standard();
+  const std::string user = defaults.stringForKey("MyUserId").value_or("");
+  defaults.removeObjectForKey("MyUserId");
+  advance(0.6);
+  EXPECT_EQ(defaultsInteger(his), 2);
+  EXPECT_FALSE(defaults.hasKey(GameCommon::perUserKey("groupDynamic_msg_count1001")));
+  defaults.setString("MyUserId", user);
 }
 
 TEST_F(GroupHandlersTest, DeliveredTwiceAcknowledgedTwiceEverythingElseOnce) {

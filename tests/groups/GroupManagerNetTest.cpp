@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
@@ -231,12 +232,12 @@ TEST_F(GroupManagerNetTest, OnlyAListFromTheServerReplacesTheStoredGroups) {
 
 TEST_F(GroupManagerNetTest, AMessageSettingIsStoredOnlyOnceTheServerTookIt) {
   auto& defaults = base::UserDefaults::standard();
-  defaults.setString("id800", "1");
+  defaults.setString(GameCommon::perUserKey("id800"), "1");
   server_.answerOnce("240", Answer::entity("失败", "100090"));
   groups().setGroupMsgSettingState("800", 2);
   ASSERT_TRUE(test::pumpMainUntil([&] { return server_.requests("240").size() == 1; }));
   settle();
-  EXPECT_EQ(defaults.stringForKey("id800"), "1");
+  EXPECT_EQ(defaults.stringForKey(GameCommon::perUserKey("id800")), "1");
   EXPECT_EQ(GroupManager::getGroupMsgSettingState("800"), 1);
   const Json params = server_.requests("240")[0].envelope["params"];
   EXPECT_EQ(params, (Json{{"groupId", "800"}, {"state", "2"}}));
@@ -244,7 +245,7 @@ TEST_F(GroupManagerNetTest, AMessageSettingIsStoredOnlyOnceTheServerTookIt) {
 
   server_.answerOnce("240", Answer::entity(""));
   groups().setGroupMsgSettingState("800", 2);
-  ASSERT_TRUE(test::pumpMainUntil([&] { return defaults.stringForKey("id800") == "2"; }));
+  ASSERT_TRUE(test::pumpMainUntil([&] { return defaults.stringForKey(GameCommon::perUserKey("id800")) == "2"; }));
 
   // The caller's blocks: success with the entity before the setting is stored, failure with the
   // error dictionary and nothing stored.
@@ -254,12 +255,12 @@ TEST_F(GroupManagerNetTest, AMessageSettingIsStoredOnlyOnceTheServerTookIt) {
       "800", "0",
       [&](const Json& entity) {
         seen.push_back("success " + entity.value("ok", "") + " stored " +
-                       defaults.stringForKey("id800").value_or(""));
+                       defaults.stringForKey(GameCommon::perUserKey("id800")).value_or(""));
       },
       [&](const Json&) { seen.push_back("failure"); });
   ASSERT_TRUE(test::pumpMainUntil([&] { return !seen.empty(); }));
   EXPECT_EQ(seen, std::vector<std::string>{"success 1 stored 2"});
-  EXPECT_EQ(defaults.stringForKey("id800"), "0");
+  EXPECT_EQ(defaults.stringForKey(GameCommon::perUserKey("id800")), "0");
 
   seen.clear();
   server_.answerOnce("240", Answer::entity("失败", "100090"));
@@ -268,7 +269,7 @@ TEST_F(GroupManagerNetTest, AMessageSettingIsStoredOnlyOnceTheServerTookIt) {
   });
   ASSERT_TRUE(test::pumpMainUntil([&] { return !seen.empty(); }));
   EXPECT_EQ(seen, std::vector<std::string>{"failure 100090"});
-  EXPECT_EQ(defaults.stringForKey("id800"), "0");
+  EXPECT_EQ(defaults.stringForKey(GameCommon::perUserKey("id800")), "0");
 }
 
 TEST_F(GroupManagerNetTest, DeletingAGroupRemovesItsRecordAndCacheEntry) {

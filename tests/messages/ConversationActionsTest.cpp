@@ -2,6 +2,7 @@
 // chats reused), resets an inbox's unread count; a swipe deletes the conversation, a team only
 // after the confirmation and the server's answer.
 
+#include "app/GameCommon.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/AttentionMessageViewController.h"
 #include "messages/ConversationListFixture.h"
@@ -24,7 +25,7 @@ std::string unreadInStore(const std::string& sender) {
 
 TEST_F(ConversationListTest, ATapOpensTheReusedChatAndClearsTheRowsBadgeAtOnce) {
   const std::string team = R"({"team":"teamchat","gameid":"5","roomId":"r3"})";
-  base::UserDefaults::standard().setBool("haveAiterme_g1", true);
+  base::UserDefaults::standard().setBool(GameCommon::perUserKey("haveAiterme_g1"), true);
   storeRow({{"sender", "20001"}, {"msgType", "normalchat"}, {"unRead", "3"}});
   storeRow({{"sender", "20002"}, {"msgType", "normalchat"}, {"unRead", "2"}});
   storeRow({{"sender", "20003"}, {"groupId", "g1"}, {"msgType", "groupchat"}, {"unRead", "4"}});
@@ -57,7 +58,7 @@ TEST_F(ConversationListTest, ATapOpensTheReusedChatAndClearsTheRowsBadgeAtOnce) 
   EXPECT_EQ(group->chatWithUser, "g1");
   EXPECT_EQ(group->type, "group");
   EXPECT_EQ(group->unreadMsgCount, 4);
-  EXPECT_FALSE(base::UserDefaults::standard().hasKey("haveAiterme_g1"));
+  EXPECT_FALSE(base::UserDefaults::standard().hasKey(GameCommon::perUserKey("haveAiterme_g1")));
 
   list_->didSelectRow(table, ui::IndexPath{0, 0});  // the team
   auto team1 = std::dynamic_pointer_cast<KKChatController>(opened_[3]);

@@ -1,6 +1,7 @@
 // The conversation list in memory: live messages move their row to the top, greetings fold into
 // one row, refreshes are merged over a second, and the tab total follows the rows' kinds.
 
+#include "app/GameCommon.h"
 #include "messages/ConversationListFixture.h"
 #include "net/DetailMsgCountManager.h"
 
@@ -103,8 +104,8 @@ TEST_F(ConversationListTest, ABurstOfRefreshRequestsRefreshesAtOnceAndOnceMoreAS
 
 TEST_F(ConversationListTest, TheTabTotalCountsByKindAndGroupSetting) {
   auto& defaults = base::UserDefaults::standard();
-  defaults.setString("idblocked", "1");
-  defaults.setString("idquiet", "2");
+  defaults.setString(GameCommon::perUserKey("idblocked"), "1");
+  defaults.setString(GameCommon::perUserKey("idquiet"), "2");
   const std::string team = R"({"team":"teamchat","gameid":"1","roomId":"r1"})";
   storeRow({{"sender", "20001"}, {"msgType", "normalchat"}, {"unRead", "2"}});
   for (const char* kind : {"recommendfriend", "sayHello", "deletePerson", "dailynews", "channel"}) {

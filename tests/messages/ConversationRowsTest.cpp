@@ -2,6 +2,7 @@
 // marks and team titles, the mark of a group's message setting, the badge, and the time text made
 // once per row.
 
+#include "app/GameCommon.h"
 #include "app/DateTimeManager.h"
 #include "messages/MessageView.h"
 #include "db/Context.h"
@@ -39,11 +40,11 @@ std::shared_ptr<ui::Image> conversationPicture(const char* name) { return MImage
 // A row of each group state, one table pass: the mark, the text and the badge.
 TEST_F(ConversationListTest, GroupSettingsDecideTheMarkTheBlockedTextAndTheBadge) {
   auto& defaults = base::UserDefaults::standard();
-  defaults.setString("idblocked", "1");
-  defaults.setString("idmention", "1");
-  defaults.setBool("haveAiterme_mention", true);
-  defaults.setString("idquiet", "2");
-  defaults.setString("idloud", "0");
+  defaults.setString(GameCommon::perUserKey("idblocked"), "1");
+  defaults.setString(GameCommon::perUserKey("idmention"), "1");
+  defaults.setBool(GameCommon::perUserKey("haveAiterme_mention"), true);
+  defaults.setString(GameCommon::perUserKey("idquiet"), "2");
+  defaults.setString(GameCommon::perUserKey("idloud"), "0");
   const std::string team = R"({"team":"teamchat","gameid":"1","roomId":"r1"})";
   storeRow({{"sender", "20001"}, {"groupId", "blocked"}, {"msgType", "groupchat"}, {"unRead", "5"}, {"msgContent", "m"}});
   storeRow({{"sender", "20001"}, {"groupId", "mention"}, {"msgType", "groupchat"}, {"unRead", "5"}, {"msgContent", "m"}});
@@ -101,7 +102,7 @@ TEST_F(ConversationListTest, DraftsMentionsAndUnavailableGroupsAndTeams) {
   drafts.addDraftCache("20001", "明天见", "KKChatController");
   drafts.addDraftCache("g-draft", "稿子", "KKChatController");
   drafts.addDraftCache("g-mention", "不显示", "KKChatController");
-  defaults.setBool("haveAiterme_g-mention", true);
+  defaults.setBool(GameCommon::perUserKey("haveAiterme_g-mention"), true);
   GroupManager::singleton().setGroupCache({
       {"g-draft", {{"groupName", "草稿群"}}},
       {"g-mention", {{"groupName", "提到群"}}},

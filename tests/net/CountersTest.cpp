@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameCommon.h"
 #include "app/Custom_tabbar.h"
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
@@ -108,9 +109,9 @@ TEST_F(CountersTest, ChatBurstShowsFirstAtOnceAndTheRestHalfASecondAfterTheLast)
 
 TEST_F(CountersTest, EachMessageKindAddsByItsRule) {
   auto& defaults = base::UserDefaults::standard();
-  defaults.setString("idblocked", "1");
-  defaults.setString("idquiet", "2");
-  defaults.setString("idloud", "0");
+  defaults.setString(GameCommon::perUserKey("idblocked"), "1");
+  defaults.setString(GameCommon::perUserKey("idquiet"), "2");
+  defaults.setString(GameCommon::perUserKey("idloud"), "0");
   struct Case {
     const char* notification;
     Json userInfo;
@@ -138,7 +139,7 @@ TEST_F(CountersTest, EachMessageKindAddsByItsRule) {
     EXPECT_EQ(reloads_, reloadsBefore + 1);
     EXPECT_EQ(badge(3), counter.tempMsgCount() > 0 ? std::to_string(counter.tempMsgCount()) : "");
   }
-  EXPECT_EQ(defaults.stringForKey("idneverSet"), "0");
+  EXPECT_EQ(defaults.stringForKey(GameCommon::perUserKey("idneverSet")), "0");
 }
 
 TEST_F(CountersTest, RecountsReplaceTheCountAndStopAfterTheListTakesOver) {

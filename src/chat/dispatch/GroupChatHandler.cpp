@@ -38,7 +38,7 @@ void GroupChatHandler::atDetail(const base::Json& dict) {
   }
   if (!mentioned) return;
   GameCommon::saveDefaultsInfo(dict, "atterme_" + groupId);
-  base::UserDefaults::standard().setBool("haveAiterme_" + groupId, true);
+  base::UserDefaults::standard().setBool(GameCommon::perUserKey("haveAiterme_" + groupId), true);
 }
 
 void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {

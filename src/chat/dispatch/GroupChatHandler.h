@@ -19,8 +19,8 @@ class GroupChatHandler : public AckMessageBaseHandler {
   // The serial number of a group message id ("mygroup_<group>_<serial>"): its third "_" part,
   // else "0".
   static std::string subMsgNumber(const std::string& msgId);
-  // Keeps the message under "atterme_<group>" (per user) and sets "haveAiterme_<group>" when it
-  // mentions this user: "groupAtUser" lists his id among its comma-separated ids, or
+  // Keeps the message under "atterme_<group>" and sets "haveAiterme_<group>" (both per user)
+  // when it mentions this user: "groupAtUser" lists his id among its comma-separated ids, or
   // "groupAtAll" is not empty.
   static void atDetail(const base::Json& dict);
 

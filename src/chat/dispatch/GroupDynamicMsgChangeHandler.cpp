@@ -33,7 +33,7 @@ void GroupDynamicMsgChangeHandler::setCellTimerDyGroup(std::shared_ptr<base::Tim
 void GroupDynamicMsgChangeHandler::resetForTesting() {
   if (cellTimerDyGroup_) cellTimerDyGroup_->invalidate();
   setCellTimerDyGroup(nullptr);
-  pendingByGroup_.clear();
+  pendingByKey_.clear();
   dyGroupMsgCount_ = 0;
   markTimeDyGroup_ = 0;
 }
@@ -49,7 +49,9 @@ void GroupDynamicMsgChangeHandler::saveGroupDyMessage(const std::string& payload
   const double gap = now - markTimeDyGroup_;
   markTimeDyGroup_ = now;
   ++dyGroupMsgCount_;
-  ++pendingByGroup_[GameCommon::fieldText(groupDynamicPayload(payload), "groupId")];
+  // Counted for the user it came to, even when the save comes after he left.
+  ++pendingByKey_[GameCommon::perUserKey(kGroupDynamicCountKey +
+                                         GameCommon::fieldText(groupDynamicPayload(payload), "groupId"))];
   // A clock set back since the previous message counts as a pause.
   if (gap >= 0 && gap * 100 < kGroupDynamicSeriesGap * 100) {
     if (cellTimerDyGroup_) cellTimerDyGroup_->invalidate();
@@ -71,11 +73,9 @@ void GroupDynamicMsgChangeHandler::saveDyGroupMsg(const std::string& payload) {
   setCellTimerDyGroup(nullptr);
   base::UserDefaults& defaults = base::UserDefaults::standard();
   // Each group gets its own messages' count.
-  for (const auto& [groupId, count] : pendingByGroup_) {
-    const std::string key = kGroupDynamicCountKey + groupId;
+  for (const auto& [key, count] : pendingByKey_)
     defaults.setInteger(key, defaults.hasKey(key) ? defaults.integerForKey(key) + count : count);
-  }
-  pendingByGroup_.clear();
+  pendingByKey_.clear();
   dyGroupMsgCount_ = 0;
   const base::Json parsed = groupDynamicPayload(payload);
   announce("groupDynamic_msg", parsed.is_object() ? parsed : base::Json());

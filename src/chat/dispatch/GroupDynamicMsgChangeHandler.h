@@ -1,6 +1,7 @@
 #pragma once
 // New activity in a group of the user ("groupDynamicMsgChange"): counted per group under
-// "groupDynamic_msg_count<groupId>" in the user defaults, and each save posts "groupDynamic_msg"
+// "groupDynamic_msg_count<groupId>" in the user defaults, each user's own count
+// (GameCommon::perUserKey: "groupDynamic_msg_count500_10001"), and each save posts "groupDynamic_msg"
 // with the payload. Acknowledged on arrival. Messages that follow the one before within 5 s are
 // counted in memory and saved together 0.5 s after the last of them; one after a longer pause is
 // saved at once with whatever is pending.
@@ -43,7 +44,7 @@ class GroupDynamicMsgChangeHandler : public AckMessageBaseHandler {
 
   // All of it is touched on the chat queue only, one message at a time.
   int32_t dyGroupMsgCount_ = 0;                     // counted since the last save
-  std::map<std::string, int32_t> pendingByGroup_;   // the same, per group id
+  std::map<std::string, int32_t> pendingByKey_;     // the same, per key (group and user)
   double markTimeDyGroup_ = 0;                      // arrival of the previous message
   std::shared_ptr<base::Timer> cellTimerDyGroup_;   // the pending deferred save
 };

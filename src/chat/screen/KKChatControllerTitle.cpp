@@ -332,7 +332,7 @@ void KKChatController::showAiterMenu(const std::string& text) {
 }
 
 void KKChatController::hideAiterMenu() {
-  base::UserDefaults::standard().removeObjectForKey("haveAiterme_" + chatWithUser);
+  base::UserDefaults::standard().removeObjectForKey(GameCommon::perUserKey("haveAiterme_" + chatWithUser));
   GameCommon::removeDefaultsInfo("atterme_" + chatWithUser);
   if (!aiterBtn) return;
   auto banner = std::move(aiterBtn);
