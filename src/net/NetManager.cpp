@@ -12,6 +12,8 @@
 #include "net/AppServer.h"
 #include "net/RequestBodySerializer.h"
 #include "net/RequestCode.h"
+#include "store/StoreListeners.h"
+#include "store/StoreSupport.h"
 #include "ui/NavigationController.h"
 
 namespace {
@@ -65,9 +67,25 @@ const char* netManagerHttpErrorName(io::HttpErrorCode code) {
 }  // namespace
 
 NetManager& NetManager::singleton() {
-  static std::shared_ptr<NetManager>* instance = new std::shared_ptr<NetManager>(
-      std::make_shared<NetManager>(Key()));
+  static std::shared_ptr<NetManager>* instance = [] {
+    auto* made = new std::shared_ptr<NetManager>(std::make_shared<NetManager>(Key()));
+    // What the user signed in until now asked for is his: the next one's database gets none of it.
+    StoreListeners::addUserChangeStep([manager = made->get()] { manager->endUserRequests(); });
+    return made;
+  }();
   return **instance;
+}
+
+void NetManager::endUserRequests() {
+  std::vector<std::weak_ptr<io::HttpOperation>> running;
+  {
+    std::lock_guard lock(userRequestsMutex_);
+    ++userCount_;
+    running.swap(userRequests_);
+  }
+  // Their ends come as cancellations, which reach nobody either.
+  for (const auto& weak : running)
+    if (const io::HttpOperationRef operation = weak.lock()) operation->cancel();
 }
 
 bool NetManager::isErrorDictionary(const base::Json& error) {
@@ -83,12 +101,12 @@ base::Json NetManager::jsonOfHttpError(const io::HttpError& error) {
 
 io::HttpOperationRef NetManager::requestWithURLStr(const std::string& url,
                                                    const base::Json& parameters, Success success,
-                                                   Failure failure) {
-  return post(url, parameters, std::move(success), std::move(failure), true);
+                                                   Failure failure, Ended ended) {
+  return post(url, parameters, std::move(success), std::move(failure), std::move(ended), true);
 }
 
 io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& parameters,
-                                      Success success, Failure failure,
+                                      Success success, Failure failure, Ended ended,
                                       bool handlesExpiredSession) {
   base::log::debug("**********请求接口:" + GameCommon::fieldText(parameters, "method"));
   io::HttpRequest request;
@@ -96,11 +114,23 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
   request.url = url;
   request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
 
+  // Made for the signed-in user: his session is stored and his database is open.
+  const bool forUser = !netManagerStoredToken().empty() && store::current() != nullptr;
+  const uint64_t userCount = userCount_.load();
+  // An answer to a request of the user signed in before is nobody's now.
+  auto endedNow = [forUser, userCount, ended](const io::HttpOperationRef& operation) {
+    if (!forUser || !NetManager::singleton().isEnded(userCount)) return false;
+    base::log::debug("request of the previous user ended: " + operation->url());
+    if (ended) ended(operation);
+    return true;
+  };
+
   io::HttpClient client;
-  return client.start(
+  io::HttpOperationRef operation = client.start(
       std::move(request),
-      [success, failure, handlesExpiredSession](const io::HttpOperationRef& operation,
-                                                const base::Json& answer) {
+      [success, failure, handlesExpiredSession, endedNow](const io::HttpOperationRef& operation,
+                                                          const base::Json& answer) {
+        if (endedNow(operation)) return;
         netManagerLogAnswer(operation->responseString());
         // No answer object: an empty or blank body, text that is not JSON, or JSON that is not
         // an envelope (a list or a lone value has no "errorcode" to read).
@@ -127,11 +157,25 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
         }
         if (failure) failure(operation, error);
       },
-      [failure](const io::HttpOperationRef& operation, const io::HttpError& error) {
+      [failure, endedNow](const io::HttpOperationRef& operation, const io::HttpError& error) {
+        if (endedNow(operation)) return;
         if (const std::string text = operation->responseString(); !text.empty())
           netManagerLogAnswer(text);
         if (failure) failure(operation, jsonOfHttpError(error));
       });
+  if (forUser && operation) {
+    std::lock_guard lock(userRequestsMutex_);
+    std::erase_if(userRequests_, [](const std::weak_ptr<io::HttpOperation>& weak) {
+      const io::HttpOperationRef running = weak.lock();
+      return !running || running->isFinished();
+    });
+    // Ended meanwhile (another user's database opened on another thread): it goes at once.
+    if (isEnded(userCount))
+      operation->cancel();
+    else
+      userRequests_.push_back(operation);
+  }
+  return operation;
 }
 
 io::HttpOperationRef NetManager::requestOtherWithURLStr(const std::string& url,
@@ -164,7 +208,7 @@ void NetManager::getTokenStatusMessage() {
         NetManager::singleton().showExpiredSessionAlert(
             GameCommon::getNewStringWithId(entity).value_or(""), token);
       },
-      nullptr, false);
+      nullptr, nullptr, false);
 }
 
 void NetManager::showExpiredSessionAlert(const std::string& message, const std::string& token) {
