@@ -76,16 +76,26 @@ NetManager& NetManager::singleton() {
   return **instance;
 }
 
+bool NetManager::isEnded(const std::weak_ptr<db::Store>& userStore) {
+  const std::shared_ptr<db::Store> made = userStore.lock();
+  return !made || made != store::current();
+}
+
 void NetManager::endUserRequests() {
-  std::vector<std::weak_ptr<io::HttpOperation>> running;
+  std::vector<io::HttpOperationRef> ended;
   {
     std::lock_guard lock(userRequestsMutex_);
-    ++userCount_;
-    running.swap(userRequests_);
+    // A request a step before this one made for the user now signed in stays.
+    std::erase_if(userRequests_, [&ended](const UserRequest& request) {
+      io::HttpOperationRef operation = request.operation.lock();
+      if (!operation || operation->isFinished()) return true;
+      if (!isEnded(request.userStore)) return false;
+      ended.push_back(std::move(operation));
+      return true;
+    });
   }
   // Their ends come as cancellations, which reach nobody either.
-  for (const auto& weak : running)
-    if (const io::HttpOperationRef operation = weak.lock()) operation->cancel();
+  for (const auto& operation : ended) operation->cancel();
 }
 
 bool NetManager::isErrorDictionary(const base::Json& error) {
@@ -115,11 +125,12 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
   request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
 
   // Made for the signed-in user: his session is stored and his database is open.
-  const bool forUser = !netManagerStoredToken().empty() && store::current() != nullptr;
-  const uint64_t userCount = userCount_.load();
+  const std::shared_ptr<db::Store> openStore = store::current();
+  const bool forUser = !netManagerStoredToken().empty() && openStore != nullptr;
+  const std::weak_ptr<db::Store> userStore = openStore;
   // An answer to a request of the user signed in before is nobody's now.
-  auto endedNow = [forUser, userCount, ended](const io::HttpOperationRef& operation) {
-    if (!forUser || !NetManager::singleton().isEnded(userCount)) return false;
+  auto endedNow = [forUser, userStore, ended](const io::HttpOperationRef& operation) {
+    if (!forUser || !isEnded(userStore)) return false;
     base::log::debug("request of the previous user ended: " + operation->url());
     if (ended) ended(operation);
     return true;
@@ -165,15 +176,15 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
       });
   if (forUser && operation) {
     std::lock_guard lock(userRequestsMutex_);
-    std::erase_if(userRequests_, [](const std::weak_ptr<io::HttpOperation>& weak) {
-      const io::HttpOperationRef running = weak.lock();
+    std::erase_if(userRequests_, [](const UserRequest& request) {
+      const io::HttpOperationRef running = request.operation.lock();
       return !running || running->isFinished();
     });
     // Ended meanwhile (another user's database opened on another thread): it goes at once.
-    if (isEnded(userCount))
+    if (isEnded(userStore))
       operation->cancel();
     else
-      userRequests_.push_back(operation);
+      userRequests_.push_back({operation, userStore});
   }
   return operation;
 }

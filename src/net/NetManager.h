@@ -2,8 +2,6 @@
 // The HTTP side of application-server requests: posts an envelope, reads the answer envelope
 // into one of two blocks, and handles the expired session ("100001") once for the whole app.
 
-#include <atomic>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,6 +11,10 @@
 #include "base/Json.h"
 #include "io/HttpClient.h"
 #include "ui/AlertView.h"
+
+namespace db {
+class Store;
+}
 
 class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_this<NetManager> {
   struct Key {
@@ -76,8 +78,8 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
  private:
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
                             Failure failure, Ended ended, bool handlesExpiredSession);
-  // Whether a request made for the user of that count was ended since.
-  bool isEnded(uint64_t userCount) const { return userCount != userCount_.load(); }
+  // Whether a request made for the user of that database was ended since: another one is open.
+  static bool isEnded(const std::weak_ptr<db::Store>& userStore);
   // The alert for the answer to "141" about the session of `token`.
   void showExpiredSessionAlert(const std::string& message, const std::string& token);
 
@@ -86,9 +88,12 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   bool alertPending_ = false;
   // The session an answer last called expired.
   std::string expiredToken_;
-  // Counts the users' databases opened: a request made for a user carries the count of his.
-  std::atomic<uint64_t> userCount_{0};
-  // The requests made for the signed-in user that may still be running (any thread).
+  // The requests made for a signed-in user that may still be running, each with the database
+  // that was open for him (any thread).
+  struct UserRequest {
+    std::weak_ptr<io::HttpOperation> operation;
+    std::weak_ptr<db::Store> userStore;
+  };
   std::mutex userRequestsMutex_;
-  std::vector<std::weak_ptr<io::HttpOperation>> userRequests_;
+  std::vector<UserRequest> userRequests_;
 };
