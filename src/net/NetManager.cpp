@@ -9,6 +9,7 @@
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
+#include "db/Store.h"
 #include "net/AppServer.h"
 #include "net/RequestBodySerializer.h"
 #include "net/RequestCode.h"
@@ -20,6 +21,10 @@ namespace {
 
 std::string netManagerStoredToken() {
   return base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+}
+
+std::string netManagerStoredUserId() {
+  return GameCommon::defaultsText("MyUserId");
 }
 
 // The answer's "errorcode" as an integer: numbers as they are, texts by their leading digits
@@ -126,7 +131,8 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
 
   // Made for the signed-in user: his session is stored and his database is open.
   const std::shared_ptr<db::Store> openStore = store::current();
-  const bool forUser = !netManagerStoredToken().empty() && openStore != nullptr;
+  const bool forUser = !netManagerStoredToken().empty() && openStore != nullptr &&
+                       store::databasePath(netManagerStoredUserId()) == openStore->path();
   const std::weak_ptr<db::Store> userStore = openStore;
   // An answer to a request of the user signed in before is nobody's now.
   auto endedNow = [forUser, userStore, ended](const io::HttpOperationRef& operation) {
