@@ -9,15 +9,22 @@
 #include "app/TempData.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
+#include "db/Store.h"
 #include "net/AppServer.h"
 #include "net/RequestBodySerializer.h"
 #include "net/RequestCode.h"
+#include "store/StoreListeners.h"
+#include "store/StoreSupport.h"
 #include "ui/NavigationController.h"
 
 namespace {
 
 std::string netManagerStoredToken() {
   return base::UserDefaults::standard().stringForKey("MyToken").value_or("");
+}
+
+std::string netManagerStoredUserId() {
+  return GameCommon::defaultsText("MyUserId");
 }
 
 // The answer's "errorcode" as an integer: numbers as they are, texts by their leading digits
@@ -65,9 +72,35 @@ const char* netManagerHttpErrorName(io::HttpErrorCode code) {
 }  // namespace
 
 NetManager& NetManager::singleton() {
-  static std::shared_ptr<NetManager>* instance = new std::shared_ptr<NetManager>(
-      std::make_shared<NetManager>(Key()));
+  static std::shared_ptr<NetManager>* instance = [] {
+    auto* made = new std::shared_ptr<NetManager>(std::make_shared<NetManager>(Key()));
+    // What the user signed in until now asked for is his: the next one's database gets none of it.
+    StoreListeners::addUserChangeStep([manager = made->get()] { manager->endUserRequests(); });
+    return made;
+  }();
   return **instance;
+}
+
+bool NetManager::isEnded(const std::weak_ptr<db::Store>& userStore) {
+  const std::shared_ptr<db::Store> made = userStore.lock();
+  return !made || made != store::current();
+}
+
+void NetManager::endUserRequests() {
+  std::vector<io::HttpOperationRef> ended;
+  {
+    std::lock_guard lock(userRequestsMutex_);
+    // A request a step before this one made for the user now signed in stays.
+    std::erase_if(userRequests_, [&ended](const UserRequest& request) {
+      io::HttpOperationRef operation = request.operation.lock();
+      if (!operation || operation->isFinished()) return true;
+      if (!isEnded(request.userStore)) return false;
+      ended.push_back(std::move(operation));
+      return true;
+    });
+  }
+  // Their ends come as cancellations, which reach nobody either.
+  for (const auto& operation : ended) operation->cancel();
 }
 
 bool NetManager::isErrorDictionary(const base::Json& error) {
@@ -83,12 +116,12 @@ base::Json NetManager::jsonOfHttpError(const io::HttpError& error) {
 
 io::HttpOperationRef NetManager::requestWithURLStr(const std::string& url,
                                                    const base::Json& parameters, Success success,
-                                                   Failure failure) {
-  return post(url, parameters, std::move(success), std::move(failure), true);
+                                                   Failure failure, Ended ended) {
+  return post(url, parameters, std::move(success), std::move(failure), std::move(ended), true);
 }
 
 io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& parameters,
-                                      Success success, Failure failure,
+                                      Success success, Failure failure, Ended ended,
                                       bool handlesExpiredSession) {
   base::log::debug("**********请求接口:" + GameCommon::fieldText(parameters, "method"));
   io::HttpRequest request;
@@ -96,11 +129,25 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
   request.url = url;
   request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
 
+  // Made for the signed-in user: his session is stored and his database is open.
+  const std::shared_ptr<db::Store> openStore = store::current();
+  const bool forUser = !netManagerStoredToken().empty() && openStore != nullptr &&
+                       store::databasePath(netManagerStoredUserId()) == openStore->path();
+  const std::weak_ptr<db::Store> userStore = openStore;
+  // An answer to a request of the user signed in before is nobody's now.
+  auto endedNow = [forUser, userStore, ended](const io::HttpOperationRef& operation) {
+    if (!forUser || !isEnded(userStore)) return false;
+    base::log::debug("request of the previous user ended: " + operation->url());
+    if (ended) ended(operation);
+    return true;
+  };
+
   io::HttpClient client;
-  return client.start(
+  io::HttpOperationRef operation = client.start(
       std::move(request),
-      [success, failure, handlesExpiredSession](const io::HttpOperationRef& operation,
-                                                const base::Json& answer) {
+      [success, failure, handlesExpiredSession, endedNow](const io::HttpOperationRef& operation,
+                                                          const base::Json& answer) {
+        if (endedNow(operation)) return;
         netManagerLogAnswer(operation->responseString());
         // No answer object: an empty or blank body, text that is not JSON, or JSON that is not
         // an envelope (a list or a lone value has no "errorcode" to read).
@@ -127,11 +174,25 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
         }
         if (failure) failure(operation, error);
       },
-      [failure](const io::HttpOperationRef& operation, const io::HttpError& error) {
+      [failure, endedNow](const io::HttpOperationRef& operation, const io::HttpError& error) {
+        if (endedNow(operation)) return;
         if (const std::string text = operation->responseString(); !text.empty())
           netManagerLogAnswer(text);
         if (failure) failure(operation, jsonOfHttpError(error));
       });
+  if (forUser && operation) {
+    std::lock_guard lock(userRequestsMutex_);
+    std::erase_if(userRequests_, [](const UserRequest& request) {
+      const io::HttpOperationRef running = request.operation.lock();
+      return !running || running->isFinished();
+    });
+    // Ended meanwhile (another user's database opened on another thread): it goes at once.
+    if (isEnded(userStore))
+      operation->cancel();
+    else
+      userRequests_.push_back({operation, userStore});
+  }
+  return operation;
 }
 
 io::HttpOperationRef NetManager::requestOtherWithURLStr(const std::string& url,
@@ -164,7 +225,7 @@ void NetManager::getTokenStatusMessage() {
         NetManager::singleton().showExpiredSessionAlert(
             GameCommon::getNewStringWithId(entity).value_or(""), token);
       },
-      nullptr, false);
+      nullptr, nullptr, false);
 }
 
 void NetManager::showExpiredSessionAlert(const std::string& message, const std::string& token) {

@@ -4,11 +4,17 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/Json.h"
 #include "io/HttpClient.h"
 #include "ui/AlertView.h"
+
+namespace db {
+class Store;
+}
 
 class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_this<NetManager> {
   struct Key {
@@ -22,6 +28,8 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   // code; "" when no answer object came (or nothing was sent); for a transport failure the
   // client's error as {"domain": "io.http", "code", "statusCode", "localizedDescription"}.
   using Failure = std::function<void(const io::HttpOperationRef&, const base::Json& error)>;
+  // Runs instead of both blocks when the request was ended (see requestWithURLStr).
+  using Ended = std::function<void(const io::HttpOperationRef&)>;
 
   static constexpr const char* kExpiredSessionCode = "100001";
   static constexpr int64_t kExpiredSessionAlertTag = 1000000;
@@ -31,8 +39,13 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
 
   // Posts the envelope to the address and reads the answer envelope (see Failure for what a
   // failure block gets). Writes the three console lines of a request with secrets masked.
+  // A request made for the signed-in user (a session is stored and his database is open) is his
+  // alone: once another user's database opens it is cancelled, and its answer, whenever it comes,
+  // reaches neither block (nor the expired-session handling); `ended` runs instead. Requests made
+  // while nobody is signed in (the sign-in screens', the launch's before the store opens) are
+  // answered whoever is signed in by then.
   io::HttpOperationRef requestWithURLStr(const std::string& url, const base::Json& parameters,
-                                         Success success, Failure failure);
+                                         Success success, Failure failure, Ended ended = nullptr);
   // A plain POST with the same body rule; the blocks get the client's results unchanged.
   io::HttpOperationRef requestOtherWithURLStr(const std::string& url, const base::Json& parameters,
                                               io::HttpClient::Success success,
@@ -47,6 +60,10 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   void clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) override;
   void didDismissWithButtonIndex(ui::AlertView& alert, int64_t buttonIndex) override;
 
+  // Ends the requests made for the user signed in until now (see requestWithURLStr); runs each
+  // time another user's database has opened.
+  void endUserRequests();
+
   // Whether the failure value is an error dictionary of an answer (not a transport failure
   // and not "").
   static bool isErrorDictionary(const base::Json& error);
@@ -60,7 +77,9 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
 
  private:
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
-                            Failure failure, bool handlesExpiredSession);
+                            Failure failure, Ended ended, bool handlesExpiredSession);
+  // Whether a request made for the user of that database was ended since: another one is open.
+  static bool isEnded(const std::weak_ptr<db::Store>& userStore);
   // The alert for the answer to "141" about the session of `token`.
   void showExpiredSessionAlert(const std::string& message, const std::string& token);
 
@@ -69,4 +88,12 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   bool alertPending_ = false;
   // The session an answer last called expired.
   std::string expiredToken_;
+  // The requests made for a signed-in user that may still be running, each with the database
+  // that was open for him (any thread).
+  struct UserRequest {
+    std::weak_ptr<io::HttpOperation> operation;
+    std::weak_ptr<db::Store> userStore;
+  };
+  std::mutex userRequestsMutex_;
+  std::vector<UserRequest> userRequests_;
 };

@@ -89,8 +89,13 @@ void RequestForResultManager::requestResultPostDict(const std::string& url, cons
       RequestTaskService::singleton().removeRequest(owner, operation, operation->name());
     if (failure) failure(operation, error);
   };
+  // A request of the user signed in before reaches neither block: it only leaves the registry.
+  auto ended = [owner, registered](const io::HttpOperationRef& operation) {
+    if (registered && operation)
+      RequestTaskService::singleton().removeRequest(owner, operation, operation->name());
+  };
   io::HttpOperationRef operation = NetManager::singleton().requestWithURLStr(
-      url, dict, std::move(wrappedSuccess), std::move(wrappedFailure));
+      url, dict, std::move(wrappedSuccess), std::move(wrappedFailure), std::move(ended));
   if (!operation) return;
   const std::string name = GameCommon::shareGameCommon().uuid();
   operation->setName(name);

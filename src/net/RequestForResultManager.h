@@ -46,6 +46,8 @@ class RequestForResultManager {
   void requestResult(const base::Json& envelope, Success success, Failure failure);
 
   // ---- The common path: any address ----
+  // A request made for the signed-in user reaches neither block once another user's database
+  // has opened (NetManager::requestWithURLStr); it leaves the owner's registry all the same.
   void requestResultPostDict(const std::string& url, const base::Json& dict, Prepare prepare,
                              SuccessBlock success, FailureBlock failure, const std::string& owner);
 

@@ -1,0 +1,89 @@
+// Whose a request is, against the fake server: one made for the signed-in user ends when another
+// user's database opens before its answer (no block runs, the transfer is cancelled, the screen's
+// registry lets it go); one made by nobody signed in, or before the user's database opened at a
+// launch, is answered whoever is signed in by then.
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+#include "base/UserDefaults.h"
+#include "net/GatewayFixture.h"
+#include "net/RequestTaskService.h"
+#include "store/DataStoreManager.h"
+
+namespace requests_of_the_user_test {
+
+namespace {
+
+using base::Json;
+using Answer = test::FakeAppServer::Answer;
+
+constexpr const char* kOwner = "GroupScreen";
+constexpr const char* kNextUser = "10002";
+
+struct Case {
+  const char* name;
+  // A session is stored when the request is made.
+  bool signedIn;
+  // The user's database is open when the request is made.
+  bool storeOpen;
+  // Another user's database opens before the answer comes.
+  bool nextUserOpens;
+  bool answered;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class RequestsOfTheUserTest : public GatewayTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void TearDown() override {
+    GatewayTest::TearDown();
+    DataStoreManager::tearDownDataBase();
+    RequestTaskService::singleton().clearRequest(kOwner);
+  }
+};
+
+TEST_P(RequestsOfTheUserTest, AnAnswerReachesItsBlocksOnlyWhileItsUserIsTheOneSignedIn) {
+  const Case& c = GetParam();
+  if (!c.signedIn) base::UserDefaults::standard().removeObjectForKey("MyToken");
+  if (c.storeOpen) DataStoreManager::setDefaultDataBase(kUser, "LocalStore");
+  auto answerNow = std::make_shared<test::AnswerGate>();
+  server_.answer("230", Answer::entity(Json::array({Json{{"groupId", "500"}}})).heldBy(answerNow));
+  auto outcome = std::make_shared<Outcome>();
+  Json envelope = {{"method", "230"}};
+  if (c.signedIn) envelope["token"] = kToken;
+  RequestForResultManager::singleton().requestResult(envelope, nullptr, recordSuccess(outcome),
+                                                     recordFailure(outcome), kOwner);
+  ASSERT_EQ(RequestTaskService::singleton().classTasksDic().at(kOwner).size(), 1u);
+  const io::HttpOperationRef operation = RequestTaskService::singleton().classTasksDic().at(kOwner).front();
+  ASSERT_TRUE(server_.waitForRequests("230", 1));
+
+  if (c.nextUserOpens) {
+    base::UserDefaults::standard().setString("MyUserId", kNextUser);
+    DataStoreManager::setDefaultDataBase(kNextUser, "LocalStore");
+  }
+  answerNow->open();
+  ASSERT_TRUE(test::answerEveryRequest());
+
+  EXPECT_EQ(outcome->calls, c.answered ? 1 : 0);
+  EXPECT_EQ(outcome->succeeded, c.answered) << outcome->value.dump();
+  EXPECT_EQ(operation->isCancelled(), !c.answered);
+  EXPECT_TRUE(RequestTaskService::singleton().classTasksDic().at(kOwner).empty())
+      << "the request is still registered for its screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequestsOfTheUserTest,
+    ::testing::Values(Case{"ForTheUserAfterAnotherUsersStoreOpened", true, true, true, false},
+                      Case{"ForTheUserWhileHisStoreIsOpen", true, true, false, true},
+                      Case{"AtALaunchBeforeTheUsersStoreOpened", true, false, true, true},
+                      Case{"WhileNobodyIsSignedIn", false, true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+}  // namespace requests_of_the_user_test
