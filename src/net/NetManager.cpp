@@ -81,9 +81,10 @@ NetManager& NetManager::singleton() {
   return **instance;
 }
 
-bool NetManager::isEnded(const std::weak_ptr<db::Store>& userStore) {
-  const std::shared_ptr<db::Store> made = userStore.lock();
-  return !made || made != store::current();
+bool NetManager::isEnded(const std::filesystem::path& userStore) {
+  // By the file, not the store object: the same user's database opened again is still his.
+  const std::shared_ptr<db::Store> now = store::current();
+  return !now || now->path() != userStore;
 }
 
 void NetManager::endUserRequests() {
@@ -133,7 +134,7 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
   const std::shared_ptr<db::Store> openStore = store::current();
   const bool forUser = !netManagerStoredToken().empty() && openStore != nullptr &&
                        store::databasePath(netManagerStoredUserId()) == openStore->path();
-  const std::weak_ptr<db::Store> userStore = openStore;
+  const std::filesystem::path userStore = openStore ? openStore->path() : std::filesystem::path();
   // An answer to a request of the user signed in before is nobody's now.
   auto endedNow = [forUser, userStore, ended](const io::HttpOperationRef& operation) {
     if (!forUser || !isEnded(userStore)) return false;

@@ -2,6 +2,7 @@
 // The HTTP side of application-server requests: posts an envelope, reads the answer envelope
 // into one of two blocks, and handles the expired session ("100001") once for the whole app.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,10 +12,6 @@
 #include "base/Json.h"
 #include "io/HttpClient.h"
 #include "ui/AlertView.h"
-
-namespace db {
-class Store;
-}
 
 class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_this<NetManager> {
   struct Key {
@@ -78,8 +75,9 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
  private:
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
                             Failure failure, Ended ended, bool handlesExpiredSession);
-  // Whether a request made for the user of that database was ended since: another one is open.
-  static bool isEnded(const std::weak_ptr<db::Store>& userStore);
+  // Whether a request made for the user of that database file was ended since: another file, or
+  // none, is open now.
+  static bool isEnded(const std::filesystem::path& userStore);
   // The alert for the answer to "141" about the session of `token`.
   void showExpiredSessionAlert(const std::string& message, const std::string& token);
 
@@ -92,7 +90,7 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   // that was open for him (any thread).
   struct UserRequest {
     std::weak_ptr<io::HttpOperation> operation;
-    std::weak_ptr<db::Store> userStore;
+    std::filesystem::path userStore;
   };
   std::mutex userRequestsMutex_;
   std::vector<UserRequest> userRequests_;

@@ -24,6 +24,8 @@ using Answer = test::FakeAppServer::Answer;
 
 constexpr const char* kOwner = "GroupScreen";
 constexpr const char* kNextUser = "10002";
+// The user the fixture signs in.
+constexpr const char* kSameUser = "10001";
 
 struct Case {
   const char* name;
@@ -31,8 +33,8 @@ struct Case {
   bool signedIn;
   // The user's database is open when the request is made.
   bool storeOpen;
-  // Another user's database opens before the answer comes.
-  bool nextUserOpens;
+  // Whose database opens before the answer comes (nullptr: none).
+  const char* opensBeforeTheAnswer;
   bool answered;
 };
 
@@ -62,9 +64,9 @@ TEST_P(RequestsOfTheUserTest, AnAnswerReachesItsBlocksOnlyWhileItsUserIsTheOneSi
   const io::HttpOperationRef operation = RequestTaskService::singleton().classTasksDic().at(kOwner).front();
   ASSERT_TRUE(server_.waitForRequests("230", 1));
 
-  if (c.nextUserOpens) {
-    base::UserDefaults::standard().setString("MyUserId", kNextUser);
-    DataStoreManager::setDefaultDataBase(kNextUser, "LocalStore");
+  if (c.opensBeforeTheAnswer) {
+    base::UserDefaults::standard().setString("MyUserId", c.opensBeforeTheAnswer);
+    DataStoreManager::setDefaultDataBase(c.opensBeforeTheAnswer, "LocalStore");
   }
   answerNow->open();
   ASSERT_TRUE(test::answerEveryRequest());
@@ -78,10 +80,11 @@ TEST_P(RequestsOfTheUserTest, AnAnswerReachesItsBlocksOnlyWhileItsUserIsTheOneSi
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequestsOfTheUserTest,
-    ::testing::Values(Case{"ForTheUserAfterAnotherUsersStoreOpened", true, true, true, false},
-                      Case{"ForTheUserWhileHisStoreIsOpen", true, true, false, true},
-                      Case{"AtALaunchBeforeTheUsersStoreOpened", true, false, true, true},
-                      Case{"WhileNobodyIsSignedIn", false, true, true, true}),
+    ::testing::Values(Case{"ForTheUserAfterAnotherUsersStoreOpened", true, true, kNextUser, false},
+                      Case{"ForTheUserWhileHisStoreIsOpen", true, true, nullptr, true},
+                      Case{"ForTheUserAfterHisOwnStoreOpenedAgain", true, true, kSameUser, true},
+                      Case{"AtALaunchBeforeTheUsersStoreOpened", true, false, kNextUser, true},
+                      Case{"WhileNobodyIsSignedIn", false, true, kNextUser, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
