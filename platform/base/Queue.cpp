@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/RunLoop.h"
+#include "base/ThreadName.h"
 #include "base/Timer.h"
 
 namespace base {
@@ -25,6 +26,7 @@ Queue::Queue(std::string label, size_t threads, bool isMain)
     auto loop = worker->loop;
     loop->markDriven();
     worker->thread = std::thread([this, loop] {
+      nameThisThread(label_);
       tCurrentQueue = this;
       loop->run();
     });
