@@ -48,6 +48,8 @@
 #include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
 #include "store/StoreSupport.h"
+#include "support/reset/AppState.h"
+#include "support/reset/ScreenState.h"
 #include "ui/TableView.h"
 #include "wiring/ServiceConnections.h"
 
@@ -226,11 +228,13 @@ OursResult oursBacklog() {
   }
   delegate.xmppHelper->disconnect();
   base::drainAllLoops();
-  AppDelegate::setShared(nullptr);
+  // What the run left in the process is put back as after every start of the launch benchmarks,
+  // so that the next repetition begins from the same state.
   list.reset();
+  state_reset::putBackScreens();
   delegate.xmppHelper.reset();
+  state_reset::putBackApp();
   base::drainAllLoops();
-  DataStoreManager::tearDownDataBase();
   removeDatabase(kUser);
   return result;
 }

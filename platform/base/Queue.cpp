@@ -4,7 +4,9 @@
 #include <future>
 #include <thread>
 
+#include "base/PostsTogether.h"
 #include "base/RunLoop.h"
+#include "base/ThreadName.h"
 #include "base/Timer.h"
 
 namespace base {
@@ -25,6 +27,7 @@ Queue::Queue(std::string label, size_t threads, bool isMain)
     auto loop = worker->loop;
     loop->markDriven();
     worker->thread = std::thread([this, loop] {
+      nameThisThread(label_);
       tCurrentQueue = this;
       loop->run();
     });
@@ -80,11 +83,14 @@ RunLoop& Queue::runLoop() {
 
 void Queue::async(Task task) {
   if (isMain_) {
-    RunLoop::main().post(std::move(task));
+    // The main loop lives as long as the process: held without owning it.
+    static const std::shared_ptr<RunLoop> mainLoop(std::shared_ptr<RunLoop>(), &RunLoop::main());
+    if (!PostsTogether::hold(mainLoop, task)) RunLoop::main().post(std::move(task));
     return;
   }
   const size_t index = workers_.size() == 1 ? 0 : (next_++ % workers_.size());
-  workers_[index]->loop->post(std::move(task));
+  const std::shared_ptr<RunLoop>& loop = workers_[index]->loop;
+  if (!PostsTogether::hold(loop, task)) loop->post(std::move(task));
 }
 
 void Queue::sync(Task task) {
@@ -92,12 +98,20 @@ void Queue::sync(Task task) {
     task();
     return;
   }
+  // What this thread gave to queues earlier runs before the task.
+  PostsTogether::handOver();
   std::promise<void> done;
   auto finished = done.get_future();
-  async([&task, &done] {
+  Task run = [&task, &done] {
     task();
     done.set_value();
-  });
+  };
+  if (isMain_) {
+    RunLoop::main().post(std::move(run));
+  } else {
+    const size_t index = workers_.size() == 1 ? 0 : (next_++ % workers_.size());
+    workers_[index]->loop->post(std::move(run));
+  }
   finished.wait();
 }
 

@@ -15,6 +15,7 @@
 
 #include "base/Folders.h"
 #include "base/Queue.h"
+#include "base/ThreadName.h"
 #include "io/IdleTimeout.h"
 
 namespace io {
@@ -278,7 +279,10 @@ class Engine {
   Engine() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+      base::nameThisThread("io.http");
+      run();
+    });
   }
 
   void stop() {

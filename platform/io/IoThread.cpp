@@ -7,6 +7,8 @@
 #include <asio/io_context.hpp>
 #include <openssl/ssl.h>
 
+#include "base/ThreadName.h"
+
 namespace io {
 
 namespace {
@@ -26,7 +28,10 @@ Runner& runner() {
   static Runner* instance = [] {
     OPENSSL_init_ssl(0, nullptr);
     auto* made = new Runner;
-    made->thread = std::thread([made] { made->context.run(); });
+    made->thread = std::thread([made] {
+      base::nameThisThread("io");
+      made->context.run();
+    });
     std::atexit([] {
       Runner& r = runner();
       r.context.stop();

@@ -53,7 +53,7 @@ std::string WireTexts::encode() const {
 }
 
 std::optional<WireTexts> WireTexts::decode(std::string_view body, int known,
-                                           const std::vector<int>& required) {
+                                           std::span<const int> required) {
   WireTexts decoded;
   size_t at = 0;
   while (at < body.size()) {
@@ -93,13 +93,16 @@ std::optional<WireTexts> WireTexts::decode(std::string_view body, int known,
 
 namespace login {
 std::optional<WireTexts> decode(std::string_view body) {
-  return WireTexts::decode(body, 7, {kServer, kUser, kPassword, kResource});
+  static constexpr int kRequired[] = {kServer, kUser, kPassword, kResource};
+  return WireTexts::decode(body, 7, kRequired);
 }
 }  // namespace login
 
 namespace msg {
 std::optional<WireTexts> decode(std::string_view body) {
-  return WireTexts::decode(body, 14, {kMsgId, kFrom, kToUser, kMsgType, kMsgTime, kBody});
+  // Every message the server reads passes here: the list is made once.
+  static constexpr int kRequired[] = {kMsgId, kFrom, kToUser, kMsgType, kMsgTime, kBody};
+  return WireTexts::decode(body, 14, kRequired);
 }
 
 base::Json toJson(const WireTexts& message) {
@@ -123,7 +126,8 @@ WireTexts fromJson(const base::Json& named) {
 
 namespace heart {
 std::optional<WireTexts> decode(std::string_view body) {
-  return WireTexts::decode(body, 1, {kTime});
+  static constexpr int kRequired[] = {kTime};
+  return WireTexts::decode(body, 1, kRequired);
 }
 }  // namespace heart
 

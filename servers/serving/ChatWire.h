@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ class WireTexts {
   // Nothing when the bytes are malformed, a known field has the wrong wire type, or one of
   // `required` is missing. `known` is the highest field number the message has.
   static std::optional<WireTexts> decode(std::string_view body, int known,
-                                         const std::vector<int>& required);
+                                         std::span<const int> required);
 
  private:
   std::map<int, std::string> fields_;

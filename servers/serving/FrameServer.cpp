@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/ThreadName.h"
+
 namespace serving {
 
 namespace {
@@ -71,7 +73,10 @@ class FrameServer::Impl {
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
     acceptNext();
-    thread_ = std::thread([this] { context_.run(); });
+    thread_ = std::thread([this] {
+      base::nameThisThread("serving.frames");
+      context_.run();
+    });
   }
 
   ~Impl() {

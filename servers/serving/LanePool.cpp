@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "base/ThreadName.h"
+
 namespace serving {
 
 LanePool::LanePool(int threads) {
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { run(); });
+  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] {
+      base::nameThisThread("serving.http");
+      run();
+    });
 }
 
 LanePool::~LanePool() {

@@ -23,6 +23,7 @@
 
 #include "base/Clock.h"
 #include "base/Queue.h"
+#include "base/ThreadName.h"
 #include "base/Timer.h"
 #include "serving/LanePool.h"
 
@@ -577,7 +578,10 @@ class LoopbackHttpServer::Impl {
       handlerPool_ = std::make_unique<LanePool>(limits.handlerThreads);
       serving_.handlerPool = handlerPool_.get();
     }
-    thread_ = std::thread([this] { context_.run(); });
+    thread_ = std::thread([this] {
+      base::nameThisThread("serving.accept");
+      context_.run();
+    });
   }
 
   ~Impl() {

@@ -169,12 +169,23 @@ void MessageKeeper::carryOverJsonFile() {
 
 int64_t MessageKeeper::keep(const std::string& userId, const WireTexts& message, Kind kind,
                             const std::string& sender, bool forEveryHome) {
-  const int storedKind = kind == Kind::Receipt ? kKeptReceipt : kKeptMessage;
-  if (kind == Kind::Receipt && message.encode().size() > kMaxReceiptBytes) {
+  if (kind == Kind::Receipt) return keepReceipt(userId, message, message.encode());
+  return keepWithinBounds(userId, message, kind, sender, forEveryHome);
+}
+
+int64_t MessageKeeper::keepReceipt(const std::string& userId, const WireTexts& receipt,
+                                   const std::string& encoded) {
+  if (encoded.size() > kMaxReceiptBytes) {
     base::log::warn("chat server: a receipt for user " + base::log::shortened(userId) +
                     " is above the bound of one; not kept");
     return 0;
   }
+  return keepWithinBounds(userId, receipt, Kind::Receipt, "", false);
+}
+
+int64_t MessageKeeper::keepWithinBounds(const std::string& userId, const WireTexts& message,
+                                        Kind kind, const std::string& sender, bool forEveryHome) {
+  const int storedKind = kind == Kind::Receipt ? kKeptReceipt : kKeptMessage;
   int64_t entry = 0;
   const std::string text = base::toJsonText(msg::toJson(message));
   store_.write([&](ServingStore::Work& work) {

@@ -67,6 +67,8 @@ class MessageKeeper {
   // Refusing changes nothing, so it never spoils a transaction it is part of.
   int64_t keep(const std::string& userId, const WireTexts& message, Kind kind = Kind::Message,
                const std::string& sender = "", bool forEveryHome = false);
+  // keep() of a receipt whose bytes the caller has already made (to send it as well).
+  int64_t keepReceipt(const std::string& userId, const WireTexts& receipt, const std::string& encoded);
   // How many of the user's kept messages came from the sender.
   int64_t keptFrom(const std::string& userId, const std::string& sender);
   // The user's kept messages that no home of his has taken yet (not receipts), oldest first.
@@ -129,6 +131,9 @@ class MessageKeeper {
   std::vector<WireTexts> groupHistory(const std::string& groupId, int64_t before, int64_t count);
 
  private:
+  // keep() once a receipt's size is known to be within its bound.
+  int64_t keepWithinBounds(const std::string& userId, const WireTexts& message, Kind kind,
+                           const std::string& sender, bool forEveryHome);
   const int64_t maxKeptPerUser_;
   std::vector<WireTexts> select(const std::string& userId, int kind);
   // The kept_totals count of the user's entries of that kind.

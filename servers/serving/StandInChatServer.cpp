@@ -731,8 +731,9 @@ bool StandInChatServer::keepGroupLine(const std::string& sender, const std::stri
 void StandInChatServer::keepAndSendReceipt(const std::string& userId, const WireTexts& receipt,
                                            Outgoing what, int connection) {
   // One that cannot be kept (at the user's bound, said once by the keeper) still goes out now.
-  const int64_t entry = keeper_.keep(userId, receipt, MessageKeeper::Kind::Receipt);
-  if (connection != 0) sendTo(connection, userId, kMsgFrame, receipt.encode(), what, entry);
+  const std::string body = receipt.encode();
+  const int64_t entry = keeper_.keepReceipt(userId, receipt, body);
+  if (connection != 0) sendTo(connection, userId, kMsgFrame, body, what, entry);
 }
 
 void StandInChatServer::relayToGroup(int connection, const std::string& sender,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ThreadName.h"
+
 namespace serving {
 
 WorkLanes::WorkLanes(TurnRunner runner, size_t tasksPerTurn, RoundWrapper wrapper,
@@ -10,7 +12,10 @@ WorkLanes::WorkLanes(TurnRunner runner, size_t tasksPerTurn, RoundWrapper wrappe
       wrapper_(std::move(wrapper)),
       tasksPerTurn_(std::max<size_t>(1, tasksPerTurn)),
       tasksPerRound_(std::max<size_t>(1, tasksPerRound)) {
-  thread_ = std::thread([this] { run(); });
+  thread_ = std::thread([this] {
+    base::nameThisThread("serving.work");
+    run();
+  });
 }
 
 WorkLanes::~WorkLanes() {

@@ -10,6 +10,7 @@
 #include "app/GameCommon.h"
 #include "base/Log.h"
 #include "base/NumberText.h"
+#include "base/PostsTogether.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "db/Context.h"
@@ -152,7 +153,10 @@ class IncomingGroup {
 
   static void commit(const std::shared_ptr<db::Store>& database,
                      std::vector<PendingMessage>& messages) {
+    // What the follow-ups give to other queues (the receipts to the stream, the announcements to
+    // the main queue) leaves together when they are done: a queue woken once for the group.
     if (saveDurably(*database, messages)) {
+      base::PostsTogether together;
       for (auto& message : messages) {
         if (message.stored) message.stored();
       }
@@ -161,6 +165,7 @@ class IncomingGroup {
     if (messages.size() == 1) return;
     // The group failed as a whole and nothing of it was written: each message alone, so that one
     // that cannot be stored loses only its own receipt.
+    base::PostsTogether together;
     for (auto& message : messages) {
       if (!message.block || saveDurably(*database, {message})) {
         if (message.stored) message.stored();

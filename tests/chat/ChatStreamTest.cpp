@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <any>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -541,6 +542,50 @@ TEST_F(ChatStreamTest, WhatAReadBringsIsToldInOrderAndMessagesOnlyToListenersTha
                                       "didSendMessage out-1"}));
   EXPECT_EQ(after(deaf->events), (std::vector<std::string>{"didReceiveIQ result p9 to="}));
   EXPECT_TRUE(deaf->messages.empty());
+}
+
+// Asked, on the stream's queue, whether it hears received messages each time the stream hands a
+// group of them over: the count is the number of hand-overs.
+class HandOverCounter : public Recorder {
+ public:
+  bool hearsReceivedMessages() const override {
+    ++handOvers;
+    return true;
+  }
+  mutable std::atomic<int> handOvers{0};
+};
+
+TEST_F(ChatStreamTest, ALongBacklogIsHandedOverInGroupsAsItIsDecodedAndInOrder) {
+  // A listener on a queue of its own begins on the first group while the stream decodes the
+  // rest; what the stream reports meanwhile (the sign-in) comes before, and the order holds
+  // across the groups.
+  auto counter = std::make_shared<HandOverCounter>();
+  auto listenerQueue = base::Queue::createSerial("chat.stream.test.listener");
+  stream_.addDelegate(counter, listenerQueue.get());
+  // The listener goes before its queue, however the test ends.
+  const std::shared_ptr<void> removal(nullptr, [&](void*) { stream_.removeDelegate(counter.get()); });
+  const size_t perGroup = ChatStream::kMessagesToldTogether;
+  std::vector<ChatMsg> kept;
+  std::vector<std::string> ids;
+  for (size_t i = 0; i < 2 * perGroup + 1; ++i) {
+    ids.push_back("kept-" + std::to_string(i));
+    kept.push_back(chatMsg(ids.back()));
+  }
+  signIn(std::move(kept));
+  ASSERT_TRUE(waitForMessages(ids.size()));
+  ASSERT_TRUE(waitUntil([&] {
+    bool all = false;
+    listenerQueue->sync([&] { all = counter->messages.size() == ids.size(); });
+    return all;
+  }));
+
+  EXPECT_EQ(counter->handOvers.load(), 3);
+  EXPECT_EQ(recorder_->receivedIds(), ids);
+  listenerQueue->sync([&] {
+    EXPECT_EQ(counter->receivedIds(), ids);
+    EXPECT_EQ(std::count(counter->events.begin(), counter->events.end(), "didAuthenticate"), 1);
+    EXPECT_EQ(counter->events.at(counter->events.size() - ids.size() - 1), "didAuthenticate");
+  });
 }
 
 TEST_F(ChatStreamTest, PingGoesOutAsHeartbeatAndItsEchoAnswersIt) {

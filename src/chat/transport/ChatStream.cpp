@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "base/PostsTogether.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
@@ -582,14 +583,17 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   }
 
   // The messages of one read are told together, in one call to each listener's queue that hands
-  // them over one by one: a backlog of thousands is one task for each listener, not thousands.
+  // them over one by one: a backlog of thousands is a task for each listener and each
+  // kMessagesToldTogether of them, not thousands.
   // Anything else the stream reports meanwhile is told after them (see report()).
   void continueReceiveMessage(const MessageStanza& message, int64_t) { queueReceived(message); }
 
   void queueReceived(MessageStanza message) {
     if (!received_) received_ = std::make_shared<std::vector<MessageStanza>>();
     received_->push_back(std::move(message));
-    if (!reading_) reportReceived();
+    // A long read (a backlog) is told in groups as it is decoded: the listeners begin on the
+    // first while the stream decodes the rest.
+    if (!reading_ || received_->size() >= ChatStream::kMessagesToldTogether) reportReceived();
   }
 
   void reportReceived() {
@@ -600,6 +604,8 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     delegates_.invoke(
         [owner, messages = std::shared_ptr<const std::vector<MessageStanza>>(std::move(messages))](
             ChatStreamDelegate& d) {
+          // What the listener gives to other queues for them leaves together at the end.
+          base::PostsTogether together;
           for (const MessageStanza& message : *messages) d.xmppStreamDidReceiveMessage(*owner, message);
         },
         &Core::hearsReceived);

@@ -47,6 +47,8 @@ class ChatStream {
   static constexpr double kSignInTimeout = 10;
   // A connect asked for without a time-out gives up after this long.
   static constexpr double kDefaultConnectTimeout = 30;
+  // The messages of one read reach each listener's queue in tasks of at most this many, in order.
+  static constexpr size_t kMessagesToldTogether = 512;
   // The "resource" of every sign-in.
   static constexpr std::string_view kResource = "123456789101112";
   // The "server" of a sign-in when no own address is set.

@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
+#include "base/ThreadName.h"
 #include "base/Timer.h"
 #include "support/TestEnvironment.h"
 
@@ -143,6 +144,27 @@ TEST(Queue, GlobalQueueRunsTasksInParallel) {
   base::drainAllLoops();
   EXPECT_EQ(done.load(), 2);
   EXPECT_TRUE(bothInside.load());
+}
+
+TEST(Queue, ASerialQueuesThreadCarriesItsLabelAsTheSystemKeepsIt) {
+  // The kernel keeps 15 bytes of a thread's name: a longer label is cut there, and a cut that
+  // would fall inside a character moves back to its start.
+  struct Case {
+    std::string label;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"xmpp", "xmpp"},
+      {"com.dispatch.xmpphelper", "com.dispatch.xm"},
+      {"db.save.LocalStore", "db.save.LocalSt"},
+      {"ab聊天消息队列", "ab聊天消息"},
+  };
+  for (const Case& c : cases) {
+    auto queue = base::Queue::createSerial(c.label);
+    std::string seen;
+    queue->sync([&] { seen = base::thisThreadName(); });
+    EXPECT_EQ(seen, c.name) << c.label;
+  }
 }
 
 TEST(Queue, AQueueReleasedInsideItsOwnTaskShutsDownCleanly) {
