@@ -208,6 +208,9 @@ OursResult oursBacklog() {
   AppDelegate::setShared(&delegate);
 
   OursResult result;
+  // The copy of the server state and the new database are on the disk before the clock starts:
+  // their write-back would otherwise land on the synced commits measured.
+  ::sync();
   const auto start = SteadyClock::now();
   delegate.xmppHelper->connect();
   auto lastCheck = start;
@@ -350,6 +353,8 @@ BareResult bareBacklog() {
   const std::string domain = servers.chat().domain();
   BareInbox inbox(backlogFolder() / "bare-inbox.sqlite");
   BareResult result;
+  // As for ours: what the set-up wrote is on the disk first.
+  ::sync();
   const auto start = SteadyClock::now();
   bench_support::RawChatClient client(servers.chat().port(), kUser, rig.token(), domain);
   if (!client.signedIn()) return result;

@@ -101,7 +101,9 @@ TEST_P(GroupSettingAfterUserChangeLaunchedTest, EachUserSeesHisOwnSettingOfTheGr
 
   MyGroupInfomationController* page = openGroupPage(app);
   ASSERT_NE(page, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  if (!c.keptFromBefore) ASSERT_TRUE(choose(app, *page, "屏蔽群消息"));
+  if (!c.keptFromBefore) {
+    ASSERT_TRUE(choose(app, *page, "屏蔽群消息"));
+  }
   ASSERT_EQ(settingShown(app, *page, "屏蔽群消息"), "屏蔽群消息");
   backToTheTabs(app, *page);
 
