@@ -15,6 +15,7 @@
 #include "messages/TopBarMessageView.h"
 #include "ui/TableView.h"
 #include "serving/AccountBook.h"
+#include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
 #include "support/app/AppServerCall.h"
 #include "support/app/LaunchedApp.h"
@@ -66,6 +67,10 @@ TEST(SignedInElsewhereLaunchedTest, BackFromTheBackgroundAfterTheNewerDeviceSign
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
   app.enterBackground();
+  // The server has let the program's chat connection go before the other device signs in: one
+  // still open would be taken, with its session, by the newer sign-in.
+  ASSERT_TRUE(app.waitUntil([&] { return !app.servers().chat().isOnline(app.user().userId); }))
+      << "the server kept the chat connection of a program in the background";
   {
     OtherUser secondDevice(app.servers(), app.user().userId, app.user().name);
     ASSERT_TRUE(secondDevice.signedIn());
