@@ -72,14 +72,16 @@ class Connection {
   std::vector<std::string> takeChanged();
 
   // When the journal is copied back into the file. By SQLite's own rule the commit that leaves
-  // it at kCheckpointPages or more does that before it returns, which makes that commit many
-  // times slower than the others. With `takeCopy` set, such a commit asks it first (once, until
-  // the copy is made): true, and the copy is only marked due, for the owner to make where nobody
-  // waits for it (copyBackIfDue()); false, and the commit makes it as before. The
-  // kCommitsWhileDue-th commit after the copy fell due makes it in any case, for an owner that
-  // does not come back to it soon. nullptr gives SQLite's rule back. `takeCopy` runs on the
-  // committing thread, inside the commit: it must not use the connection.
-  static constexpr int kCheckpointPages = 1000;
+  // it at 1,000 pages or more does that before it returns, which makes that commit many times
+  // slower than the others. With `takeCopy` set, the commit that leaves it at kCheckpointPages
+  // (a quarter of that: a copy made beside other work, such as the next message's synced commit,
+  // holds that work up less when it is shorter) asks it first, once until the copy is made:
+  // true, and the copy is only marked due, for the owner to make where nobody waits for it
+  // (copyBackIfDue()); false, and the commit makes it. The kCommitsWhileDue-th commit after the
+  // copy fell due makes it in any case, for an owner that does not come back to it soon. nullptr
+  // gives SQLite's rule back, at kCheckpointPages. `takeCopy` runs on the committing thread,
+  // inside the commit: it must not use the connection.
+  static constexpr int kCheckpointPages = 250;
   static constexpr int kCommitsWhileDue = 4;
   void deferCheckpoints(std::function<bool()> takeCopy);
   bool checkpointDue() const { return checkpointDue_; }

@@ -189,8 +189,8 @@ int commitUntilTheJournalHolds(db::Store& store, const std::filesystem::path& pa
   return saved;
 }
 
-// A commit that fills the journal leaves copying it back into the file (a synced copy of a
-// thousand pages, many times a commit) to the queue it runs on, after the work under way: the
+// A commit that fills the journal leaves copying it back into the file (a synced copy of
+// hundreds of pages, many times a commit) to the queue it runs on, after the work under way: the
 // message the commit stored goes out, or is announced, first.
 TEST_F(StoreFileTest, ACommitThatFillsTheJournalLeavesTheCopyToItsQueueAfterTheWorkUnderWay) {
   const auto path = dbtest::storePath();
