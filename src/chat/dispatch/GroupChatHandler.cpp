@@ -63,13 +63,14 @@ void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
   const bool saveRow = !(GameCommon::fieldText(payload, "team") == "teamchat" &&
                          GameCommon::fieldText(payload, "gameid") == "2");
 
+  // The receipt's group and id are read here while the dictionary is at hand, not from it after
+  // the group's commit.
   auto self = sharedGroupChatHandler();
+  std::string msgId = GameCommon::fieldText(dict, "msgId");
   DataStoreManager::storeNewGroupMsgs(
       std::move(dict),
-      [self](base::Json& stored, bool repeat) {
-        const std::string storedGroupId = GameCommon::fieldText(stored, "groupId");
-        self->feedBackGroupMessage(storedGroupId, GameCommon::fieldText(stored, "msgId"), "group",
-                                   storedGroupId);
+      [self, storedGroupId = groupId, msgId = std::move(msgId)](base::Json& stored, bool repeat) {
+        self->feedBackGroupMessage(storedGroupId, msgId, "group", storedGroupId);
         // Delivered again (its receipt was lost): acknowledged, nothing more.
         if (repeat) return;
         atDetail(stored);

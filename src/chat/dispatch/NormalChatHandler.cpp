@@ -21,11 +21,12 @@ void NormalChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
   // sent, on the chat queue: the main thread shows the message while the receipt is on its way.
   // A message delivered again (its receipt was lost) is acknowledged again and nothing more: it
   // was stored and counted the first time.
-  // The dictionary goes on into the notification; the receipt needs only its sender and id.
+  // The dictionary goes on into the notification; the receipt needs only its sender and id,
+  // read here while the dictionary is at hand rather than from it after the group's commit.
   auto self = sharedNormalChatHandler();
-  DataStoreManager::storeNewNormalChatMsgs(std::move(dict), [self](base::Json& stored, bool repeat) {
-    const std::string sender = GameCommon::fieldText(stored, "sender");
-    const std::string msgId = GameCommon::fieldText(stored, "msgId");
+  std::string msgId = GameCommon::fieldText(dict, "msgId");
+  DataStoreManager::storeNewNormalChatMsgs(std::move(dict), [self, sender, msgId = std::move(msgId)](
+                                                                base::Json& stored, bool repeat) {
     if (!repeat) announce("my_normalchatmsg", std::move(stored), /*signal=*/true);
     self->feedBackMessage(sender, msgId, "normal");
   });
