@@ -81,15 +81,18 @@ RunLoop& Queue::runLoop() {
   return *workers_.front()->loop;
 }
 
-void Queue::async(Task task) {
+const std::shared_ptr<RunLoop>& Queue::nextLoop() {
   if (isMain_) {
     // The main loop lives as long as the process: held without owning it.
     static const std::shared_ptr<RunLoop> mainLoop(std::shared_ptr<RunLoop>(), &RunLoop::main());
-    if (!PostsTogether::hold(mainLoop, task)) RunLoop::main().post(std::move(task));
-    return;
+    return mainLoop;
   }
   const size_t index = workers_.size() == 1 ? 0 : (next_++ % workers_.size());
-  const std::shared_ptr<RunLoop>& loop = workers_[index]->loop;
+  return workers_[index]->loop;
+}
+
+void Queue::async(Task task) {
+  const std::shared_ptr<RunLoop>& loop = nextLoop();
   if (!PostsTogether::hold(loop, task)) loop->post(std::move(task));
 }
 
@@ -102,16 +105,10 @@ void Queue::sync(Task task) {
   PostsTogether::handOver();
   std::promise<void> done;
   auto finished = done.get_future();
-  Task run = [&task, &done] {
+  nextLoop()->post([&task, &done] {
     task();
     done.set_value();
-  };
-  if (isMain_) {
-    RunLoop::main().post(std::move(run));
-  } else {
-    const size_t index = workers_.size() == 1 ? 0 : (next_++ % workers_.size());
-    workers_[index]->loop->post(std::move(run));
-  }
+  });
   finished.wait();
 }
 

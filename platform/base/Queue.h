@@ -44,6 +44,8 @@ class Queue {
  private:
   struct Worker;
   Queue(std::string label, size_t threads, bool isMain);
+  // The loop the next task goes to (the main loop, or the workers' in turn).
+  const std::shared_ptr<RunLoop>& nextLoop();
 
   std::string label_;
   bool isMain_ = false;

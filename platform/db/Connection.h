@@ -84,7 +84,6 @@ class Connection {
   static constexpr int kCheckpointPages = 250;
   static constexpr int kCommitsWhileDue = 4;
   void deferCheckpoints(std::function<bool()> takeCopy);
-  bool checkpointDue() const { return checkpointDue_; }
   // Makes the copy when one is due and no transaction is open, without waiting for a reader or
   // writer of another connection (what they still need stays in the journal for the next one).
   // False, with the reason, when it failed.
