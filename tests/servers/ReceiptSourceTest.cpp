@@ -47,12 +47,64 @@ TEST(ReceiptSourceTest, AReceiptNamesTheIdItsParsedBodyNames) {
       {"not json", ""},
       {R"({"src_id":"deep","d":)" + nested(base::kMaxJsonDepth - 1) + "}", "deep"},
       {R"({"src_id":"deep","d":)" + nested(base::kMaxJsonDepth) + "}", ""},
+      // Plain texts, and the bytes and forms next to them.
+      {"{}", ""},
+      {" \t\r\n{ \n}\n ", ""},
+      {R"({"src_idx":"a","src_i":"b"})", ""},
+      {R"({"":"a","src_id":"b","":""})", "b"},
+      {"{\"src_id\" \t:\r\n\"a b~\" , \"k\":\"v\" }\t", "a b~"},
+      {R"({"src\u005fid":"escaped key"})", "escaped key"},
+      {R"({"src_id":"a\/b"})", "a/b"},
+      {"{\"src_id\":\"tab\there\"}", ""},
+      {"{\"src_id\":\"nul" + std::string(1, '\0') + "\"}", ""},
+      {"{\"src_id\":\"del\x7f\"}", "del\x7f"},
+      {"{\"src_id\":\"\xe4\xb8\xad\"}", "中"},
+      {"{\"src_id\":\"\xe4\xb8\"}", ""},
+      {R"({"a":"b" "src_id":"c"})", ""},
+      {R"({,"src_id":"c"})", ""},
+      {R"({"src_id":"c",,})", ""},
+      {R"({"src_id""c"})", ""},
+      {R"({"src_id":"c"}})", ""},
+      {R"({"src_id":"c"}x)", ""},
+      {R"({"src_id":"c)", ""},
+      {R"({"src_id":)", ""},
+      {"{", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body.size() > 80 ? c.body.substr(0, 80) + "..." : c.body);
     EXPECT_EQ(parsedSource(c.body), c.source);
     EXPECT_EQ(ReceiptSource::of(c.body), c.source);
   }
+}
+
+// The receipts the program writes, cut short and with each byte in turn replaced by the bytes that
+// matter to JSON: whatever a body becomes, the id is the parsed body's.
+TEST(ReceiptSourceTest, EveryBodyNearTheProgramsReceiptNamesWhatItsParseNames) {
+  const std::string bodies[] = {
+      R"({"msgStatus":"Delivered","received":"true","src_id":"3f2b-11aa"})",
+      R"( {"src_id" : "a", "x" : "" } )",
+  };
+  const char replacements[] = {'"', '\\', ',', ':', '{', '}', '[', ']', ' ', '\t', '\n', '\x01',
+                               '\0',  '\x7f', '\xc3', 'u', '0', 't', 'n', '-', 'e', '.'};
+  int checked = 0;
+  for (const std::string& body : bodies) {
+    for (size_t length = 0; length <= body.size(); ++length) {
+      const std::string cut = body.substr(0, length);
+      ASSERT_EQ(ReceiptSource::of(cut), parsedSource(cut)) << cut;
+      ++checked;
+    }
+    for (size_t at = 0; at < body.size(); ++at) {
+      for (const char replacement : replacements) {
+        std::string changed = body;
+        changed[at] = replacement;
+        ASSERT_EQ(ReceiptSource::of(changed), parsedSource(changed)) << changed;
+        changed.insert(at, 1, replacement);
+        ASSERT_EQ(ReceiptSource::of(changed), parsedSource(changed)) << changed;
+        checked += 2;
+      }
+    }
+  }
+  EXPECT_GT(checked, 2000);
 }
 
 }  // namespace receipt_source_test
