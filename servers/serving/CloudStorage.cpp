@@ -179,6 +179,7 @@ CloudStorage::CloudStorage(ServingStore& store, uint16_t port, size_t maxConnect
 CloudStorage::~CloudStorage() { server_.reset(); }
 
 uint16_t CloudStorage::port() const { return server_->port(); }
+int CloudStorage::answersWaitingForTheirTime() const { return server_->answersWaitingForTheirTime(); }
 void CloudStorage::setReachable(bool reachable) { server_->setRefusing(!reachable); }
 std::string CloudStorage::uploadHost() const { return server_->baseUrl(); }
 std::string CloudStorage::downloadUrl() const { return server_->baseUrl() + "/"; }
@@ -273,7 +274,11 @@ HttpAnswer CloudStorage::respond(const HttpRequestRecord& record) {
   const size_t question = record.path.find('?');
   const std::string path = record.path.substr(0, question);
   const std::string query = question == std::string::npos ? "" : record.path.substr(question + 1);
-  if (record.method == "POST" && path == "/") return upload(record);
+  if (record.method == "POST" && path == "/") {
+    HttpAnswer answer = upload(record);
+    if (const double delay = uploadAnswerDelay_; delay > 0) answer.notBefore = base::now() + delay;
+    return answer;
+  }
   if ((record.method != "GET" && record.method != "POST") || path.size() < 2 || path[0] != '/')
     return cloudError(404, "no such file or directory");
   const std::optional<std::string> key = cloudPercentDecoded(std::string_view(path).substr(1));

@@ -101,6 +101,11 @@ class CloudStorage {
   // For tests of a program cut off from the network: while false, every connection is closed
   // before its request is read.
   void setReachable(bool reachable);
+  // For tests of an upload still on its way: each upload's answer is written that many seconds of
+  // the process clock after it was made (0, the default: at once).
+  void setUploadAnswerDelay(double seconds) { uploadAnswerDelay_ = seconds; }
+  // Answers made and held back until the process clock reaches their time.
+  int answersWaitingForTheirTime() const;
   // Pictures resized so far (a size served again from the kept ones is not counted).
   int64_t picturesMade() const { return picturesMade_; }
   // Whether the key may name a file of the storage.
@@ -125,6 +130,7 @@ class CloudStorage {
   std::filesystem::path folder_;
   std::atomic<int64_t> maxBytesPerUser_{kMaxBytesPerUser};
   std::atomic<int64_t> picturesMade_{0};
+  std::atomic<double> uploadAnswerDelay_{0};
   std::atomic<std::chrono::milliseconds> pictureTime_{kPictureTime};
   RequestBudget anonymousTokens_{kAnonymousTokensPerHour, 3600};
   RequestBudget anonymousBytes_{kAnonymousBytesPerHour, 3600};

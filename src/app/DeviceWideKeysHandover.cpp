@@ -10,6 +10,9 @@
 
 namespace {
 
+// The old whole-home entries kept under one key each.
+constexpr const char* kDeviceWideKeys[] = {"aboutFriendSwitch_friendCircle_netTitle_tq"};
+
 // Whether the key is one of the old whole-home group entries.
 bool isDeviceWideGroupKey(std::string_view key) {
   for (std::string_view prefix : {"groupDynamic_msg_count", "haveAiterme_"})
@@ -23,12 +26,17 @@ bool isDeviceWideGroupKey(std::string_view key) {
 
 void DeviceWideKeysHandover::handOver() {
   auto& defaults = base::UserDefaults::standard();
-  if (defaults.boolForKey(kDoneKey)) return;
-  const base::Json all = defaults.dictionaryRepresentation();
+  const bool firstRun = !defaults.boolForKey(kDoneKey);
   std::vector<std::string> keys;
-  if (all.is_object())
-    for (const auto& [key, value] : all.items())
-      if (isDeviceWideGroupKey(key)) keys.push_back(key);
+  for (const char* key : kDeviceWideKeys)
+    if (defaults.hasKey(key)) keys.emplace_back(key);
+  if (firstRun) {
+    const base::Json all = defaults.dictionaryRepresentation();
+    if (all.is_object())
+      for (const auto& [key, value] : all.items())
+        if (isDeviceWideGroupKey(key)) keys.push_back(key);
+  }
+  if (!firstRun && keys.empty()) return;
   const bool signedIn = !GameCommon::myUserId().empty();
   for (const std::string& key : keys) {
     if (signedIn) {

@@ -156,7 +156,11 @@ void MMoGirlView::getInfoFromNetWithCount(int64_t count, bool isRefer, int64_t m
       [wall](const io::HttpOperationRef&, const base::Json& error) {
         if (auto self = wall()) self->listFailed(error);
       },
-      style_.className);
+      style_.className,
+      // Ended at a change of user: no page is on its way any more, so the next user's wall loads.
+      [wall] {
+        if (auto self = wall()) self->isLoading_ = false;
+      });
 }
 
 void MMoGirlView::listArrived(int64_t count, const base::Json& entity) {

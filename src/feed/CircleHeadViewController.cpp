@@ -319,7 +319,7 @@ void CircleHeadViewController::initAboutFriendZan(const std::string& value) {
 }
 
 void CircleHeadViewController::saveMessageInfo(const Json& entity) {
-  base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey,
+  base::UserDefaults::standard().setString(FriendCircleTopView::switchKey(),
                                            GameCommon::fieldText(entity, "aboutFriendSwitch"));
   auto it = entity.find("dynamicMsgList");
   detailData(it == entity.end() || it->is_null() ? Json("") : *it);
@@ -453,7 +453,7 @@ void CircleHeadViewController::friendZanMethods() {
   aboutFriendIds_.clear();
   hud->setLabelText("加载中...");
   hud->show(true);
-  const std::string stored = GameCommon::defaultsText(FriendCircleTopView::kSwitchKey);
+  const std::string stored = GameCommon::defaultsText(FriendCircleTopView::switchKey());
   methodStr_ = std::atoll(stored.c_str()) == 1 ? "2" : "1";
   auto self = strongSelf();
   RequestForResultManager::singleton().requestResult(

@@ -1,6 +1,7 @@
 #include "net/CloudFileUploader.h"
 
 #include "base/Folders.h"
+#include "base/Log.h"
 #include "base/Queue.h"
 #include "net/CloudUploadDelegate.h"
 #include "net/NetManager.h"
@@ -43,13 +44,27 @@ void CloudFileUploader::uploadFile(const std::string& filePath, const std::strin
 void CloudFileUploader::uploadFile(const std::string& filePath, const std::string& key, Complete complete,
                                    Progress progress) {
   sdk::CloudUploader client(fileRecorder());
+  // An upload made for the signed-in user is his alone, as his requests are: once another user's
+  // database opens it is cancelled, and nothing more of it is reported to anyone.
+  const std::filesystem::path userStore = NetManager::userStoreNow();
+  Progress reported;
+  if (progress)
+    reported = [progress = std::move(progress), userStore](const std::string& storedKey, float percent) {
+      if (!NetManager::isEnded(userStore)) progress(storedKey, percent);
+    };
   // The client's completion holds this uploader until it has run.
   auto self = shared_from_this();
-  client.put(filePath, key, token_, std::move(progress),
-             [self, complete = std::move(complete)](const sdk::CloudResponseInfo& info, const std::string& storedKey,
-                                                    const base::Json& answer) {
-               if (complete) complete(info, storedKey, answer);
-             });
+  const io::HttpOperationRef transfer = client.put(
+      filePath, key, token_, std::move(reported),
+      [self, userStore, complete = std::move(complete)](const sdk::CloudResponseInfo& info,
+                                                        const std::string& storedKey, const base::Json& answer) {
+        if (NetManager::isEnded(userStore)) {
+          base::log::debug("upload of the previous user ended: " + storedKey);
+          return;
+        }
+        if (complete) complete(info, storedKey, answer);
+      });
+  NetManager::singleton().endWithTheUser(transfer, userStore);
 }
 
 void CloudFileUploader::uploadFile(const std::string& filePath, const std::string& key, Complete complete) {

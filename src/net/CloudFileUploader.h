@@ -31,7 +31,9 @@ class CloudFileUploader : public std::enable_shared_from_this<CloudFileUploader>
   // Uploads the file under the key and reports to the delegate (read when each report is made).
   // The uploader stays alive until its completion has run.
   void uploadFile(const std::string& filePath, const std::string& key);
-  // Hands both blocks to the upload client as they are.
+  // Hands both blocks to the upload client. An upload made for the signed-in user (his session
+  // stored, his database open) is cancelled once another user's database opens, and from then on
+  // neither block runs, nor are the delegate's told anything.
   void uploadFile(const std::string& filePath, const std::string& key, Complete complete, Progress progress);
   void uploadFile(const std::string& filePath, const std::string& key, Complete complete);
 

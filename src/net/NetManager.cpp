@@ -81,10 +81,32 @@ NetManager& NetManager::singleton() {
   return **instance;
 }
 
+std::filesystem::path NetManager::userStoreNow() {
+  const std::shared_ptr<db::Store> openStore = store::current();
+  const bool forUser = !netManagerStoredToken().empty() && openStore != nullptr &&
+                       store::databasePath(netManagerStoredUserId()) == openStore->path();
+  return forUser ? openStore->path() : std::filesystem::path();
+}
+
 bool NetManager::isEnded(const std::filesystem::path& userStore) {
+  if (userStore.empty()) return false;
   // By the file, not the store object: the same user's database opened again is still his.
   const std::shared_ptr<db::Store> now = store::current();
   return !now || now->path() != userStore;
+}
+
+void NetManager::endWithTheUser(const io::HttpOperationRef& operation, const std::filesystem::path& userStore) {
+  if (!operation || userStore.empty()) return;
+  std::lock_guard lock(userRequestsMutex_);
+  std::erase_if(userRequests_, [](const UserRequest& request) {
+    const io::HttpOperationRef running = request.operation.lock();
+    return !running || running->isFinished();
+  });
+  // Ended meanwhile (another user's database opened on another thread): it goes at once.
+  if (isEnded(userStore))
+    operation->cancel();
+  else
+    userRequests_.push_back({operation, userStore});
 }
 
 void NetManager::endUserRequests() {
@@ -131,13 +153,10 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
   request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
 
   // Made for the signed-in user: his session is stored and his database is open.
-  const std::shared_ptr<db::Store> openStore = store::current();
-  const bool forUser = !netManagerStoredToken().empty() && openStore != nullptr &&
-                       store::databasePath(netManagerStoredUserId()) == openStore->path();
-  const std::filesystem::path userStore = openStore ? openStore->path() : std::filesystem::path();
+  const std::filesystem::path userStore = userStoreNow();
   // An answer to a request of the user signed in before is nobody's now.
-  auto endedNow = [forUser, userStore, ended](const io::HttpOperationRef& operation) {
-    if (!forUser || !isEnded(userStore)) return false;
+  auto endedNow = [userStore, ended](const io::HttpOperationRef& operation) {
+    if (!isEnded(userStore)) return false;
     base::log::debug("request of the previous user ended: " + operation->url());
     if (ended) ended(operation);
     return true;
@@ -181,18 +200,7 @@ io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& 
           netManagerLogAnswer(text);
         if (failure) failure(operation, jsonOfHttpError(error));
       });
-  if (forUser && operation) {
-    std::lock_guard lock(userRequestsMutex_);
-    std::erase_if(userRequests_, [](const UserRequest& request) {
-      const io::HttpOperationRef running = request.operation.lock();
-      return !running || running->isFinished();
-    });
-    // Ended meanwhile (another user's database opened on another thread): it goes at once.
-    if (isEnded(userStore))
-      operation->cancel();
-    else
-      userRequests_.push_back({operation, userStore});
-  }
+  endWithTheUser(operation, userStore);
   return operation;
 }
 

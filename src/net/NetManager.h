@@ -61,6 +61,17 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   // time another user's database has opened.
   void endUserRequests();
 
+  // Whose a transfer made now is: the database file of the signed-in user when his session is
+  // stored and his database is open; empty when it is nobody's (nobody signed in, or his
+  // database not open yet).
+  static std::filesystem::path userStoreNow();
+  // Whether a transfer made for the user of that database file was ended since: another file,
+  // or none, is open now. A transfer of nobody's (an empty path) never is.
+  static bool isEnded(const std::filesystem::path& userStore);
+  // Another transfer made for that user (not through requestWithURLStr) is his alone as his
+  // requests are: cancelled once another user's database opens (at once when one already has).
+  void endWithTheUser(const io::HttpOperationRef& operation, const std::filesystem::path& userStore);
+
   // Whether the failure value is an error dictionary of an answer (not a transport failure
   // and not "").
   static bool isErrorDictionary(const base::Json& error);
@@ -75,9 +86,6 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
  private:
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
                             Failure failure, Ended ended, bool handlesExpiredSession);
-  // Whether a request made for the user of that database file was ended since: another file, or
-  // none, is open now.
-  static bool isEnded(const std::filesystem::path& userStore);
   // The alert for the answer to "141" about the session of `token`.
   void showExpiredSessionAlert(const std::string& message, const std::string& token);
 

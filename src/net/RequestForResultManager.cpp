@@ -12,7 +12,8 @@ RequestForResultManager& RequestForResultManager::singleton() {
 
 void RequestForResultManager::requestResult(const base::Json& params, Prepare prepare,
                                             const std::string& requestCode, SuccessBlock success,
-                                            FailureBlock failure, const std::string& owner) {
+                                            FailureBlock failure, const std::string& owner,
+                                            Ended ended) {
   const std::optional<base::Json> token = base::UserDefaults::standard().objectForKey("MyToken");
   if (!token || GameCommon::isEmtity(*token)) {
     if (failure) failure(nullptr, "");
@@ -24,7 +25,7 @@ void RequestForResultManager::requestResult(const base::Json& params, Prepare pr
   envelope["method"] = requestCode;
   envelope["token"] = *token;
   requestResultPostDict(AppServer::requestAddress(), envelope, std::move(prepare),
-                        std::move(success), std::move(failure), owner);
+                        std::move(success), std::move(failure), owner, std::move(ended));
 }
 
 void RequestForResultManager::requestResult(const base::Json& params, Prepare prepare,
@@ -72,7 +73,8 @@ void RequestForResultManager::requestResult(const base::Json& envelope, Success 
 
 void RequestForResultManager::requestResultPostDict(const std::string& url, const base::Json& dict,
                                                     Prepare prepare, SuccessBlock success,
-                                                    FailureBlock failure, const std::string& owner) {
+                                                    FailureBlock failure, const std::string& owner,
+                                                    Ended ended) {
   if (prepare) prepare();
   // The operation's name is known only once it has started; the wrappers read it from the
   // operation they are handed.
@@ -89,13 +91,15 @@ void RequestForResultManager::requestResultPostDict(const std::string& url, cons
       RequestTaskService::singleton().removeRequest(owner, operation, operation->name());
     if (failure) failure(operation, error);
   };
-  // A request of the user signed in before reaches neither block: it only leaves the registry.
-  auto ended = [owner, registered](const io::HttpOperationRef& operation) {
+  // A request of the user signed in before reaches neither block: it leaves the registry, and
+  // its caller hears that it ended.
+  auto wrappedEnded = [owner, registered, ended = std::move(ended)](const io::HttpOperationRef& operation) {
     if (registered && operation)
       RequestTaskService::singleton().removeRequest(owner, operation, operation->name());
+    if (ended) ended();
   };
   io::HttpOperationRef operation = NetManager::singleton().requestWithURLStr(
-      url, dict, std::move(wrappedSuccess), std::move(wrappedFailure), std::move(ended));
+      url, dict, std::move(wrappedSuccess), std::move(wrappedFailure), std::move(wrappedEnded));
   if (!operation) return;
   const std::string name = GameCommon::shareGameCommon().uuid();
   operation->setName(name);

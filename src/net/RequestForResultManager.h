@@ -18,6 +18,9 @@ class RequestForResultManager {
   // The value-only form of the blocks, for callers that read only the entity or the error.
   using Success = std::function<void(const base::Json& entity)>;
   using Failure = std::function<void(const base::Json& error)>;
+  // Runs instead of both blocks when the request was ended because another user signed in (see
+  // requestResultPostDict): a caller that holds a state until its request ends clears it here.
+  using Ended = std::function<void()>;
 
   static RequestForResultManager& singleton();
 
@@ -30,7 +33,8 @@ class RequestForResultManager {
   // Without a usable stored token the failure block gets (null, "") at once and nothing else
   // happens: no prepare block, nothing sent, nothing registered.
   void requestResult(const base::Json& params, Prepare prepare, const std::string& requestCode,
-                     SuccessBlock success, FailureBlock failure, const std::string& owner);
+                     SuccessBlock success, FailureBlock failure, const std::string& owner,
+                     Ended ended = nullptr);
   void requestResult(const base::Json& params, Prepare prepare, const std::string& requestCode,
                      SuccessBlock success, FailureBlock failure);
   void requestResult(const base::Json& params, const std::string& requestCode,
@@ -47,9 +51,11 @@ class RequestForResultManager {
 
   // ---- The common path: any address ----
   // A request made for the signed-in user reaches neither block once another user's database
-  // has opened (NetManager::requestWithURLStr); it leaves the owner's registry all the same.
+  // has opened (NetManager::requestWithURLStr); it leaves the owner's registry all the same, and
+  // `ended` runs.
   void requestResultPostDict(const std::string& url, const base::Json& dict, Prepare prepare,
-                             SuccessBlock success, FailureBlock failure, const std::string& owner);
+                             SuccessBlock success, FailureBlock failure, const std::string& owner,
+                             Ended ended = nullptr);
 
  private:
   RequestForResultManager() = default;

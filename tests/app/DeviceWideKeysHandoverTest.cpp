@@ -1,5 +1,5 @@
-// The group values an older program kept for the whole home go, once, to the user signed in at
-// the launch that finds them, and are dropped when nobody is signed in; other entries stay.
+// The values an older program kept for the whole home go to the user signed in at the launch
+// that finds them, and are dropped when nobody is signed in; other entries stay.
 
 #include "app/DeviceWideKeysHandover.h"
 
@@ -22,6 +22,7 @@ const std::vector<std::pair<std::string, base::Json>> kOldGroupEntries = {
     {"groupDynamic_msg_count500", 3},
     {"groupDynamic_msg_count", 1},
     {"haveAiterme_500", true},
+    {"aboutFriendSwitch_friendCircle_netTitle_tq", "1"},
 };
 const std::vector<std::pair<std::string, base::Json>> kOtherEntries = {
     {"idfa_shown", "1"}, {"id", "x"}, {"billboard_msg_count", 4}, {"MyPhoneNum", "13800000001"},
@@ -86,6 +87,14 @@ TEST(DeviceWideKeysHandoverTest, ItRunsOnceAndKeepsWhatTheUserHasOfHisOwn) {
   DeviceWideKeysHandover::handOver();
   EXPECT_EQ(defaults.stringForKey("id510"), "1");
   EXPECT_FALSE(defaults.hasKey("id510_10002"));
+
+  // The friend circle's switch has a key of its own, which nothing writes any more: found after
+  // the group entries' handover ran (a home that had it then), it still goes to its user.
+  const std::string circleSwitch = "aboutFriendSwitch_friendCircle_netTitle_tq";
+  defaults.setString(circleSwitch, "1");
+  DeviceWideKeysHandover::handOver();
+  EXPECT_EQ(defaults.stringForKey(circleSwitch + "_10002"), "1");
+  EXPECT_FALSE(defaults.hasKey(circleSwitch));
   clearAll();
 }
 

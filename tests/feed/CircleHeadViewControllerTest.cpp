@@ -196,7 +196,7 @@ TEST_F(CircleHeadTest, AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIs
     SCOPED_TRACE(c.name);
     GatedCircle::resetCount();
     std::filesystem::remove(cacheFile());
-    base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey, "");
+    base::UserDefaults::standard().setString(FriendCircleTopView::switchKey(), "");
     auto gate = std::make_shared<Gate>();
     auto workers = std::make_shared<Gate>();
     // The page is held by the server until the workers are held: the first load falls due while
@@ -218,7 +218,7 @@ TEST_F(CircleHeadTest, AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIs
     // for the held workers).
     answer->open();
     // The page arrived and its work was handed to the process-wide queue.
-    ASSERT_TRUE(until([] { return base::UserDefaults::standard().stringForKey(FriendCircleTopView::kSwitchKey).value_or("") == "1"; }));
+    ASSERT_TRUE(until([] { return base::UserDefaults::standard().stringForKey(FriendCircleTopView::switchKey()).value_or("") == "1"; }));
     if (c.workBegun) {
       ASSERT_TRUE(gate->waitForArrivals(1));
     }
@@ -248,7 +248,7 @@ TEST_F(CircleHeadTest, AScreenLeftWhileItsPageIsMeasuredGoesOnTheMainThreadAndIs
 }
 
 TEST_F(CircleHeadTest, AScreenLeftBeforeItsPageArrivesIsNotKeptForTheRequest) {
-  base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey, "");
+  base::UserDefaults::standard().setString(FriendCircleTopView::switchKey(), "");
   // The server holds the page until the screen is gone.
   auto held = std::make_shared<Gate>();
   server_.answerWith("324", [held](const serving::ScriptedAppServer::Request&) {
@@ -274,7 +274,7 @@ TEST_F(CircleHeadTest, AScreenLeftBeforeItsPageArrivesIsNotKeptForTheRequest) {
   base::drainAllLoops();
   EXPECT_TRUE(gone.expired());
   EXPECT_EQ(*destroyedOn, std::this_thread::get_id());
-  EXPECT_EQ(base::UserDefaults::standard().stringForKey(FriendCircleTopView::kSwitchKey).value_or(""), "")
+  EXPECT_EQ(base::UserDefaults::standard().stringForKey(FriendCircleTopView::switchKey()).value_or(""), "")
       << "the late page is applied to nothing";
 }
 
@@ -322,7 +322,7 @@ TEST_F(CircleHeadTest, TheSwitchCancelsTheRunningLoadAndLaterLoadsAskForTheOther
   server_.answerOnce("324", Answer::entity(page({post("1", "a1")})));
   auto screen = open();
   ASSERT_TRUE(until([&] { return screen->m_dataArray().size() == 1; }));
-  EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::kSwitchKey), "1");
+  EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::switchKey()), "1");
 
   // A load that is still running when the switch is tapped never lands.
   auto stale = std::make_shared<test::AnswerGate>();
@@ -339,7 +339,7 @@ TEST_F(CircleHeadTest, TheSwitchCancelsTheRunningLoadAndLaterLoadsAskForTheOther
   EXPECT_FALSE(sent("324").at(2).contains("aboutFriendId"));
   ASSERT_TRUE(until([&] { return ids(*screen) == std::vector<std::string>{"2"}; }));
   EXPECT_TRUE(screen->friendCircleTopView()->friendZanBtn->isSelected() == false);
-  EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::kSwitchKey), "2");
+  EXPECT_EQ(GameCommon::defaultsText(FriendCircleTopView::switchKey()), "2");
   // The stale answer comes now, and lands nowhere.
   stale->open();
   ASSERT_TRUE(test::answerEveryRequest());

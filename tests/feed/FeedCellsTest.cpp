@@ -105,7 +105,7 @@ TEST_F(FeedCellsTest, TheHeaderFollowsTheStoredSwitchCoverAndAboutMeCounter) {
   header.friendZanBtn->setSelected(true);
   header.initFriendZan();  // nothing stored: unchanged
   EXPECT_TRUE(header.friendZanBtn->isSelected());
-  base::UserDefaults::standard().setString(FriendCircleTopView::kSwitchKey, "2");
+  base::UserDefaults::standard().setString(FriendCircleTopView::switchKey(), "2");
   header.initFriendZan();
   EXPECT_FALSE(header.friendZanBtn->isSelected());
   header.setAboutFriendZan("1");

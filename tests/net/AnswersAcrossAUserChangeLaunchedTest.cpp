@@ -3,8 +3,6 @@
 // signed in on the same home. It was 晨风's: 夜雨's store and her 我的群组 keep her groups only.
 // The same late answer while 晨风 is still signed in is his, and is saved.
 
-#include <memory>
-#include <mutex>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,14 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
-#include "base/Clock.h"
 #include "base/Json.h"
-#include "serving/AppRequest.h"
 #include "serving/GroupBook.h"
-#include "serving/RequestTable.h"
-#include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
 #include "store/DataStoreManager.h"
+#include "support/app/LateAnswers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/SignOutRoute.h"
 
@@ -33,51 +28,7 @@ using test::LaunchedApp;
 constexpr const char* kHisGroup = "晨风的小队";
 constexpr const char* kHerGroup = "夜雨的茶馆";
 
-// Seconds of the virtual clock a held answer comes after it was made: less than the program's
-// request time-out, more than a sign-out and a sign-in take.
-constexpr double kHold = 20;
-
-// The stand-in's answers of the groups list to one user, written kHold seconds after they were
-// made: the stand-in answers what it knew when asked, as a slow network brings it.
-class LateGroupLists {
- public:
-  explicit LateGroupLists(serving::StandInServers& servers) : servers_(servers) {
-    auto& table = servers.app().table();
-    auto answer = table.handler("230");
-    table.add("230", serving::RequestTable::Access::Session,
-              [state = state_, answer](const serving::AppRequest& request, const std::string& userId) {
-                base::Json whole = answer(request, userId);
-                std::lock_guard lock(state->mutex);
-                if (userId == state->heldUser) {
-                  request.answerNotBefore = base::now() + kHold;
-                  ++state->held;
-                }
-                return whole;
-              });
-  }
-
-  // From now on the lists asked by that user come late.
-  void holdFor(const std::string& userId) {
-    std::lock_guard lock(state_->mutex);
-    state_->heldUser = userId;
-    state_->held = 0;
-  }
-  // How many lists of the held user were made since holdFor().
-  int held() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->held;
-  }
-  int waiting() const { return servers_.app().answersWaitingForTheirTime(); }
-
- private:
-  struct State {
-    mutable std::mutex mutex;
-    std::string heldUser;
-    int held = 0;
-  };
-  serving::StandInServers& servers_;
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
+constexpr double kHold = test::LateAnswers::kHold;
 
 // The names of the groups the open store lists as the user's.
 std::set<std::string> storedGroups() {
@@ -111,7 +62,7 @@ TEST_P(AnswersAcrossAUserChangeLaunchedTest, ALateGroupsListIsSavedAndShownOnlyF
   ASSERT_TRUE(groups.save("9102", kHerGroup, test::demoUserB().userId, base::Json{{"gameid", "1"}, {"level", "1"}}));
   ASSERT_TRUE(groups.setMembers("9102", {test::demoUserB().userId}));
 
-  LateGroupLists lists(app.servers());
+  test::LateAnswers lists(app.servers(), "230");
   lists.holdFor(test::demoUserA().userId);
   ASSERT_TRUE(app.signInThroughTheScreens(test::demoUserA()));
   ASSERT_EQ(lists.held(), 1) << "his sign-in asked no groups list";

@@ -69,8 +69,10 @@ FriendCircleTopView::FriendCircleTopView(const ui::Rect& frame) : ui::View(frame
   addSubview(aboutMeView);
 }
 
+std::string FriendCircleTopView::switchKey() { return GameCommon::perUserKey(kSwitchKey); }
+
 void FriendCircleTopView::initFriendZan() {
-  if (auto stored = base::UserDefaults::standard().objectForKey(kSwitchKey))
+  if (auto stored = base::UserDefaults::standard().objectForKey(switchKey()))
     setAboutFriendZan(GameCommon::getNewStringWithId(*stored).value_or(""));
 }
 

@@ -26,7 +26,10 @@ class FriendCircleTopViewDelegate {
 
 class FriendCircleTopView : public ui::View {
  public:
+  // The stem of the liked-friends switch's key: each user keeps his own, under switchKey().
   static constexpr const char* kSwitchKey = "aboutFriendSwitch_friendCircle_netTitle_tq";
+  // The key of the signed-in user's switch ("<kSwitchKey>_<user id>").
+  static std::string switchKey();
   static constexpr const char* kCoverKeyPrefix = "topImageHead_tq_";
   // The cover without a picture.
   static ui::Color emptyCoverColor();
@@ -37,7 +40,7 @@ class FriendCircleTopView : public ui::View {
   void setDelegate(FriendCircleTopViewDelegate* delegate) { delegate_ = delegate; }
   FriendCircleTopViewDelegate* delegate() const { return delegate_; }
 
-  // The switch from the stored value, when one is stored.
+  // The switch from the signed-in user's stored value, when one is stored.
   void initFriendZan();
   // Selected exactly when the value reads as the integer 1.
   void setAboutFriendZan(const std::string& value);

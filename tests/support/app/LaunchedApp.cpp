@@ -351,8 +351,10 @@ bool LaunchedApp::awaitAnswers() {
   const auto deadline = SteadyClock::now() + kRealTimeGuard;
   for (;;) {
     base::drainAllLoops();
-    // An answer the application stand-in holds back for its turn comes only once the clock moves.
-    const size_t held = servers_ ? static_cast<size_t>(servers_->app().answersWaitingForTheirTime()) : 0;
+    // An answer a stand-in holds back for its turn comes only once the clock moves.
+    const size_t held = servers_ ? static_cast<size_t>(servers_->app().answersWaitingForTheirTime() +
+                                                       servers_->cloud().answersWaitingForTheirTime())
+                                 : 0;
     if (io::HttpClient::transfersInFlight() <= held) return true;
     if (SteadyClock::now() >= deadline) {
       ADD_FAILURE() << io::HttpClient::transfersInFlight() << " requests still unanswered";
