@@ -140,7 +140,13 @@ TEST_F(TeamRequestsTest, ALeavingMemberLeavesTheGroupAndTheOthersHearOfIt) {
   EXPECT_EQ(payload["userid"], "10002");
   EXPECT_EQ(payload["groupId"], groupId);
   EXPECT_EQ(payload["gameid"], "2");
-  EXPECT_TRUE(news("10002", "teamMemberChange").empty());
+  // The one who left hears of it as well: the same change, about himself.
+  const auto own = news("10002", "teamMemberChange");
+  ASSERT_EQ(own.size(), 1u);
+  const Json ownPayload = base::parseJson(own[0].text(serving::msg::kPayload)).value_or(Json());
+  EXPECT_EQ(ownPayload["type"], "teamQuitType");
+  EXPECT_EQ(ownPayload["userid"], "10002");
+  EXPECT_EQ(ownPayload["groupId"], groupId);
 }
 
 TEST_F(TeamRequestsTest, OnlyTheCaptainDissolvesAndTheMembersHearOfIt) {
