@@ -894,6 +894,9 @@ base::Json TeamRequests::quitTeam(const AppRequest& request, const std::string& 
     if (member.value("userid", "") != userId) others.push_back(member.value("userid", ""));
   base::Json payload = me;
   payload["type"] = "teamQuitType";
+  // The member who left hears of it too, as a removed one does: his program ends the team there
+  // (its chat, its conversation row), which his own leaving keeps until then.
+  tell({userId}, "teamMemberChange", payload, "您已退出队伍");
   tell(others, "teamMemberChange", payload, FieldReader::text(me["nickname"]) + "退出了队伍");
   return RequestTable::ok("");
 }

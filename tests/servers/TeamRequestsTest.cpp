@@ -133,14 +133,17 @@ TEST_F(TeamRequestsTest, ALeavingMemberLeavesTheGroupAndTheOthersHearOfIt) {
   ASSERT_TRUE(quit.ok);
   EXPECT_EQ(servers_->groups().members(groupId), std::vector<std::string>{"10001"});
   EXPECT_EQ(team("10001")["memberCount"], "1");
-  const auto told = news("10001", "teamMemberChange");
-  ASSERT_EQ(told.size(), 1u);
-  const Json payload = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
-  EXPECT_EQ(payload["type"], "teamQuitType");
-  EXPECT_EQ(payload["userid"], "10002");
-  EXPECT_EQ(payload["groupId"], groupId);
-  EXPECT_EQ(payload["gameid"], "2");
-  EXPECT_TRUE(news("10002", "teamMemberChange").empty());
+  // The captain who stays hears of it, and so does the one who left: the same change, about him.
+  for (const char* user : {"10001", "10002"}) {
+    SCOPED_TRACE(user);
+    const auto told = news(user, "teamMemberChange");
+    ASSERT_EQ(told.size(), 1u);
+    const Json payload = base::parseJson(told[0].text(serving::msg::kPayload)).value_or(Json());
+    EXPECT_EQ(payload["type"], "teamQuitType");
+    EXPECT_EQ(payload["userid"], "10002");
+    EXPECT_EQ(payload["groupId"], groupId);
+    EXPECT_EQ(payload["gameid"], "2");
+  }
 }
 
 TEST_F(TeamRequestsTest, OnlyTheCaptainDissolvesAndTheMembersHearOfIt) {
