@@ -201,6 +201,9 @@ void LaunchedApp::start() {
 void LaunchedApp::stop() {
   other_.reset();
   if (delegate_) {
+    // The window closes: the program terminates as the desktop window has it do (its delegate
+    // closes the user's database), then goes.
+    ui::Application::shared().terminate();
     // The chat goes as it does when the program leaves the screen: a connection that had signed
     // in otherwise asks for the address again at once and signs in anew while the program is
     // taken apart around it. An address asked for before and answered meanwhile connects once

@@ -31,9 +31,10 @@
 //   app.pressReturn();
 //   auto got = app.other().receive();      // 夜雨's own chat connection
 //
-// One LaunchedApp at a time; it brings the program and the stand-ins down when it goes, and the
-// process reset after the case clears the rest, so cases also pass run as one process and in
-// parallel processes (no fixed ports, no shared folders).
+// One LaunchedApp at a time; when it goes the program terminates as a closed window has it
+// (its user's database closed) and goes, then the stand-ins go; the process reset after the case
+// clears the rest, so cases also pass run as one process and in parallel processes (no fixed
+// ports, no shared folders).
 
 #include <chrono>
 #include <filesystem>
