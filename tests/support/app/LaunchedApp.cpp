@@ -242,8 +242,8 @@ void LaunchedApp::networkReturns() {
     servers_->app().setReachable(true);
     servers_->cloud().setReachable(true);
   }
-  if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
-  settle();
+  // The program's monitor reads the system at its next look.
+  wait(io::Reachability::kPollInterval);
 }
 
 void LaunchedApp::networkGoes() {
@@ -252,8 +252,7 @@ void LaunchedApp::networkGoes() {
     servers_->app().setReachable(false);
     servers_->cloud().setReachable(false);
   }
-  if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::NotReachable);
-  settle();
+  wait(io::Reachability::kPollInterval);
 }
 
 Custom_tabbar& LaunchedApp::tabBar() { return Custom_tabbar::showTabBar(); }
