@@ -40,6 +40,7 @@
 #include "signin/LoginViewController.h"
 #include "support/TestEnvironment.h"
 #include "support/app/OtherUser.h"
+#include "support/reset/AppState.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -201,9 +202,6 @@ void LaunchedApp::start() {
 void LaunchedApp::stop() {
   other_.reset();
   if (delegate_) {
-    // The window closes: the program terminates as the desktop window has it do (its delegate
-    // closes the user's database), then goes.
-    ui::Application::shared().terminate();
     // The chat goes as it does when the program leaves the screen: a connection that had signed
     // in otherwise asks for the address again at once and signs in anew while the program is
     // taken apart around it. An address asked for before and answered meanwhile connects once
@@ -215,6 +213,9 @@ void LaunchedApp::stop() {
       if (delegate_->xmppHelper->isDisconnected()) break;
     }
     base::drainAllLoops();
+    // The window closes: the program terminates as the desktop window has it do (its delegate
+    // closes the user's database), then goes.
+    ui::Application::shared().terminate();
     if (delegate_->window) delegate_->window->resignVisible();
     ui::Application::shared().resetForTesting();
     Custom_tabbar::resetForTesting();
@@ -225,6 +226,9 @@ void LaunchedApp::stop() {
   while (io::HttpClient::transfersInFlight() > 0 && SteadyClock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   base::drainAllLoops();
+  // What the program kept in the process goes with it, as with the process of a real program: the
+  // next program of the case starts as a new one (its singletons, its tab bar, its counts).
+  state_reset::putBackApp();
   servers_.reset();
   io::Reachability::setSystemStatusForTesting(std::nullopt);
   ui::Keyboard::shared().setUsesHardwareKeyboard(false);
