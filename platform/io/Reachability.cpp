@@ -1,7 +1,6 @@
 #include "io/Reachability.h"
 
 #include <atomic>
-#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,14 +11,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include <asio/io_context.hpp>
-#include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
-
 #include "base/Folders.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
-#include "io/IoThread.h"
+#include "base/Timer.h"
 
 namespace io {
 
@@ -108,39 +103,47 @@ std::pair<std::string, std::string> routeTables() {
 
 }  // namespace
 
-// Reads the tables on the I/O thread at every tick until stopped.
+namespace {
+
+// The queue every monitor reads the tables on, its timers on the process clock as every timer of
+// the program. Never destroyed, as the I/O threads.
+base::Queue& pollQueue() {
+  static auto* queue = new std::shared_ptr<base::Queue>(base::Queue::createSerial("io.reachability"));
+  return **queue;
+}
+
+}  // namespace
+
+// Reads the tables on the poll queue at once and then every kPollInterval until stopped.
 class Reachability::Poller : public std::enable_shared_from_this<Poller> {
  public:
-  explicit Poller(std::weak_ptr<Reachability> owner)
-      : owner_(std::move(owner)), timer_(IoThread::context()) {}
+  explicit Poller(std::weak_ptr<Reachability> owner) : owner_(std::move(owner)) {}
 
   void start() {
-    asio::post(IoThread::context(), [self = shared_from_this()] { self->tick(); });
-  }
-  void stop() {
-    asio::post(IoThread::context(), [self = shared_from_this()] {
-      self->stopped_ = true;
-      self->timer_.cancel();
+    std::weak_ptr<Poller> weak = weak_from_this();
+    pollQueue().async([weak] {
+      if (auto self = weak.lock()) self->tick();
     });
+    timer_ = base::Timer::create(kPollInterval, true, [weak](base::Timer&) {
+      if (auto self = weak.lock()) self->tick();
+    });
+    timer_->schedule(pollQueue().runLoop());
+  }
+  // Any thread; no reading starts after it returns (one running goes on).
+  void stop() {
+    stopped_ = true;
+    if (timer_) timer_->invalidate();
   }
 
  private:
   void tick() {
     if (stopped_) return;
-    auto owner = owner_.lock();
-    if (!owner) return;
-    owner->update(owner->readStatus());
-    owner.reset();
-    timer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(kPollInterval)));
-    timer_.async_wait([self = shared_from_this()](const std::error_code& error) {
-      if (!error) self->tick();
-    });
+    if (auto owner = owner_.lock()) owner->update(owner->readStatus());
   }
 
   std::weak_ptr<Reachability> owner_;
-  asio::steady_timer timer_;
-  bool stopped_ = false;
+  std::shared_ptr<base::Timer> timer_;
+  std::atomic<bool> stopped_ = false;
 };
 
 std::shared_ptr<Reachability> Reachability::reachabilityForInternetConnection() {

@@ -18,9 +18,10 @@ enum class NetworkStatus : int {
   ReachableViaWWAN = 2,
 };
 
-// Watches the routing tables while its notifier runs: polled once a second (real time) on the io
-// layer's I/O thread. Each change is posted on the main queue as kReachabilityChangedNotification
-// with the monitor as the object; observers read currentReachabilityStatus() from it.
+// Watches the routing tables while its notifier runs: read at its start and then once a second of
+// the process clock (a timer, as every timer of the program), on a queue of the io layer's own.
+// Each change is posted on the main queue as kReachabilityChangedNotification with the monitor as
+// the object; observers read currentReachabilityStatus() from it.
 class Reachability : public std::enable_shared_from_this<Reachability> {
  public:
   static constexpr const char* kReachabilityChangedNotification = "ReachabilityChanged";
@@ -72,7 +73,7 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   // The status a test forced on every reading, if any.
   static std::optional<NetworkStatus> forcedStatusForTesting();
   class Poller;
-  // Called on the I/O thread with a fresh reading.
+  // Called on the poll queue with a fresh reading.
   void update(NetworkStatus status);
   // A fresh reading of what this monitor watches.
   NetworkStatus readStatus() const;

@@ -25,6 +25,7 @@
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
 #include "store/DataStoreManager.h"
+#include "store/StoreSupport.h"
 #include "serving/AccountBook.h"
 #include "serving/CloudStorage.h"
 #include "serving/MessageKeeper.h"
@@ -365,6 +366,17 @@ TEST_F(LaunchedAppTest, ALabelIsSeenThroughAClearViewOverItAndNotUnderOneThatPai
   EXPECT_EQ(LaunchedApp::visibleViewWithText(name.text()), &name);
   ASSERT_TRUE(app_.tapText(name.text()));
   EXPECT_NE(app_.frontmostAs<TitleObjDetailViewController>(), nullptr) << "the row's name opened no cards";
+}
+
+// A program that goes ends as a closed window ends it: its delegate closes the user's database,
+// which the next program of the case (or the next case) finds closed.
+TEST(LaunchedAppEndTest, AProgramThatGoesClosesItsUsersDatabaseAsAClosedWindowDoes) {
+  {
+    LaunchedApp app;
+    ASSERT_TRUE(app.launched());
+    ASSERT_NE(store::current(), nullptr) << "the signed-in program opened no database";
+  }
+  EXPECT_EQ(store::current(), nullptr) << "the program left its user's database open";
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <optional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "io/Reachability.h"
+#include "support/TestEnvironment.h"
 
 namespace reachability_test {
 
@@ -137,6 +142,69 @@ TEST(ReachabilityTest, AStatusSetForTheSystemIsWhatNewMonitorsRead) {
   }
   Reachability::setSystemStatusForTesting(std::nullopt);
   EXPECT_EQ(Reachability::readSystemStatus(), tables);
+}
+
+// A report of a change: the status read from the monitor, and where.
+struct Report {
+  NetworkStatus status;
+  bool onMainThread;
+  bool operator==(const Report&) const = default;
+  friend void PrintTo(const Report& report, std::ostream* out) {
+    *out << static_cast<int>(report.status) << (report.onMainThread ? " on the main thread" : " elsewhere");
+  }
+};
+
+// A running notifier reads the tables once a second of the process clock: a change is reported,
+// on the main thread, at the first reading after it and not before; a stopped one reports none.
+TEST(ReachabilityTest, AChangeIsReportedOnTheMainThreadAtTheNextSecondOfTheProcessClock) {
+  const std::string online =
+      kIpv4Title + std::string("eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n");
+  const std::string offline = kIpv4Title;
+  Reachability::setRouteTablesForTesting(std::pair{online, std::string()});
+  auto monitor = Reachability::reachabilityForInternetConnection();
+  ASSERT_TRUE(monitor->startNotifier());
+  // The reading at the start finds what the monitor read when it was made.
+  base::drainAllLoops();
+
+  std::vector<Report> seen;
+  const auto mainThread = std::this_thread::get_id();
+  auto& center = base::NotificationCenter::defaultCenter();
+  const auto token = center.addObserver(
+      nullptr, Reachability::kReachabilityChangedNotification, monitor.get(), [&](const base::Notification&) {
+        seen.push_back({monitor->currentReachabilityStatus(), std::this_thread::get_id() == mainThread});
+      });
+
+  struct Step {
+    std::string name;
+    const std::string& tables;
+    // How far the clock moves from the step before.
+    double passed;
+    std::vector<Report> expected;
+  };
+  const Report lost{NetworkStatus::NotReachable, true};
+  const Report back{NetworkStatus::ReachableViaWiFi, true};
+  const std::vector<Step> steps = {
+      {"the default route goes: not read yet", offline, 0.9, {}},
+      {"read at the second", offline, 0.1, {lost}},
+      {"unchanged at the next seconds", offline, 2, {lost}},
+      {"the default route comes back: not read yet", online, 0.99, {lost}},
+      {"read at the second", online, 0.01, {lost, back}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    Reachability::setRouteTablesForTesting(std::pair{step.tables, std::string()});
+    test::clock().advance(step.passed);
+    EXPECT_EQ(seen, step.expected);
+  }
+
+  monitor->stopNotifier();
+  Reachability::setRouteTablesForTesting(std::pair{offline, std::string()});
+  test::clock().advance(5);
+  EXPECT_EQ(seen, (std::vector{lost, back})) << "a stopped monitor reported";
+  EXPECT_TRUE(monitor->isReachable());
+
+  center.removeObserver(token);
+  Reachability::setRouteTablesForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "signin/LoginViewController.h"
 #include "support/TestEnvironment.h"
 #include "support/app/OtherUser.h"
+#include "support/reset/AppState.h"
 #include "ui/ActionSheet.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
@@ -212,6 +213,9 @@ void LaunchedApp::stop() {
       if (delegate_->xmppHelper->isDisconnected()) break;
     }
     base::drainAllLoops();
+    // The window closes: the program terminates as the desktop window has it do (its delegate
+    // closes the user's database), then goes.
+    ui::Application::shared().terminate();
     if (delegate_->window) delegate_->window->resignVisible();
     ui::Application::shared().resetForTesting();
     Custom_tabbar::resetForTesting();
@@ -222,6 +226,9 @@ void LaunchedApp::stop() {
   while (io::HttpClient::transfersInFlight() > 0 && SteadyClock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   base::drainAllLoops();
+  // What the program kept in the process goes with it, as with the process of a real program: the
+  // next program of the case starts as a new one (its singletons, its tab bar, its counts).
+  state_reset::putBackApp();
   servers_.reset();
   io::Reachability::setSystemStatusForTesting(std::nullopt);
   ui::Keyboard::shared().setUsesHardwareKeyboard(false);
@@ -239,8 +246,8 @@ void LaunchedApp::networkReturns() {
     servers_->app().setReachable(true);
     servers_->cloud().setReachable(true);
   }
-  if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::ReachableViaWiFi);
-  settle();
+  // The program's monitor reads the system at its next look.
+  wait(io::Reachability::kPollInterval);
 }
 
 void LaunchedApp::networkGoes() {
@@ -249,8 +256,7 @@ void LaunchedApp::networkGoes() {
     servers_->app().setReachable(false);
     servers_->cloud().setReachable(false);
   }
-  if (delegate_ && delegate_->reach) delegate_->reach->setStatusForTesting(io::NetworkStatus::NotReachable);
-  settle();
+  wait(io::Reachability::kPollInterval);
 }
 
 Custom_tabbar& LaunchedApp::tabBar() { return Custom_tabbar::showTabBar(); }

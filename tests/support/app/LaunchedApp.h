@@ -31,9 +31,10 @@
 //   app.pressReturn();
 //   auto got = app.other().receive();      // 夜雨's own chat connection
 //
-// One LaunchedApp at a time; it brings the program and the stand-ins down when it goes, and the
-// process reset after the case clears the rest, so cases also pass run as one process and in
-// parallel processes (no fixed ports, no shared folders).
+// One LaunchedApp at a time; when it goes the program terminates as a closed window has it
+// (its user's database closed) and goes, then the stand-ins go; the process reset after the case
+// clears the rest, so cases also pass run as one process and in parallel processes (no fixed
+// ports, no shared folders).
 
 #include <chrono>
 #include <filesystem>
@@ -212,11 +213,13 @@ class LaunchedApp {
   // ---- The tab bar and the life cycle ----
   // Taps the tab's button (0 to 4); false when the tab bar is not visible.
   bool selectTab(int index);
-  // The network comes (back): the program's reachability monitor reports it, then settles.
+  // The network comes (back): the system's status is read from its tables again and the
+  // stand-ins can be reached; the clock moves by the reachability monitor's poll interval, so
+  // that the program's monitor has read it and reported it, then settles.
   void networkReturns();
-  // The network goes: the stand-ins can no longer be reached (the application server answers
-  // "503" as a gateway would, the cloud's connections are cut before a request is read) and the program's reachability
-  // monitor reports it, then settles.
+  // The network goes: the system reads as having none, the stand-ins can no longer be reached
+  // (the application server answers "503" as a gateway would, the cloud's connections are cut
+  // before a request is read), and the clock moves by the monitor's poll interval as above.
   void networkGoes();
   // The window minimised and restored, as the desktop window reports it.
   void enterBackground();
