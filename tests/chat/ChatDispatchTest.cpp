@@ -94,6 +94,34 @@ TEST(AckMessageBaseHandlerTest, ReceiptsAreAddressedByKind) {
   EXPECT_EQ(AckMessageBaseHandler::getDomain("@chat.zorvi", "normal"), "@chat.zorvi");
 }
 
+// A receipt comes from the user and domain the defaults hold when it is made, however many were
+// made before under other ones.
+TEST(AckMessageBaseHandlerTest, AReceiptComesFromTheUserAndDomainOfTheDefaultsOfItsTime) {
+  struct Case {
+    const char* user;
+    const char* domain;
+    const char* from;
+  };
+  const Case cases[] = {
+      {"10001", "@chat.zorvi", "10001@chat.zorvi"},
+      {"10002", "@chat.zorvi", "10002@chat.zorvi"},
+      {"10002", "@other.zorvi", "10002@other.zorvi"},
+      {"10001", "@chat.zorvi", "10001@chat.zorvi"},
+  };
+  auto& defaults = base::UserDefaults::standard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    defaults.setString("MyUserId", c.user);
+    defaults.setString("domain", c.domain);
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(AckMessageBaseHandler::makeReceipt("20002@chat.zorvi", "m1").from(), c.from);
+    }
+  }
+  defaults.removeObjectForKey("MyUserId");
+  defaults.removeObjectForKey("domain");
+  EXPECT_EQ(AckMessageBaseHandler::makeReceipt("20002@chat.zorvi", "m1").from(), "");
+}
+
 TEST(AckMessageBaseHandlerTest, AReceiptBodyCarriesAnyIdAsItCame) {
   // Ids come from the peer: quotes, backslashes and control bytes stay inside the id's text.
   for (const std::string id : {"m1", "a\"b", "x\\\"}, \"received\":\"false", "tab\there", "玩家-7"}) {
