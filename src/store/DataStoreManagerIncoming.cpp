@@ -178,18 +178,6 @@ class IncomingGroup {
   bool commitQueued_ = false;
 };
 
-// A received message on its way through its group's commit: what its save writes, read once from
-// its dictionary when it is handed to the store (not again by each save that runs it), and whether
-// that save found it stored before. Set by the save, read after its commit; a group that failed
-// and is saved again message by message sets it anew. One shared object for both: the save's
-// block then holds only its pointer.
-struct IncomingSave {
-  IncomingChatMessage message;
-  // A group message's: whether it changes its conversation row.
-  bool withRow = true;
-  bool repeat = false;
-};
-
 // A new group message record as every store of received group messages writes it.
 void createGroupRecord(db::Context& context, const IncomingChatMessage& message,
                        int64_t serialnumber) {
@@ -217,15 +205,19 @@ void DataStoreManager::storeNewNormalChatMsgs(base::Json message, SaveSuccess sa
   // The handler sends the receipt from saveSuccess, so it runs only once the message is on the
   // disk. After a failed save no receipt goes out: the sender sees the message as not delivered
   // instead of it being lost here unnoticed.
-  // The dictionary itself is kept for saveSuccess only.
-  auto save =
-      std::make_shared<IncomingSave>(IncomingSave{IncomingChatMessage::readOneToOne(message)});
+  // Set by the save, read after its commit; a group that failed and is saved again message by
+  // message sets it anew.
+  auto repeat = std::make_shared<bool>(false);
+  // What the save writes, read once here (not again by each save that runs it); the dictionary
+  // itself is kept for saveSuccess only.
+  auto incoming =
+      std::make_shared<const IncomingChatMessage>(IncomingChatMessage::readOneToOne(message));
   IncomingGroup::add(
-      [save](ReceivedMessageWriter& writer) {
-        save->repeat = !saveNewNormalChatMsgs(save->message, writer);
+      [incoming, repeat](ReceivedMessageWriter& writer) {
+        *repeat = !saveNewNormalChatMsgs(*incoming, writer);
       },
-      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, save]() mutable {
-        saveSuccess(kept, save->repeat);
+      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat]() mutable {
+        saveSuccess(kept, *repeat);
       })
                   : nullptr);
 }
@@ -283,14 +275,14 @@ bool DataStoreManager::saveNewNormalChatMsgs(const IncomingChatMessage& message,
 void DataStoreManager::storeNewGroupMsgs(base::Json message, SaveSuccess saveSuccess,
                                          bool needSaveThumbMessage) {
   // As for one-to-one messages: the receipt follows the synced commit, and none follows a failure.
-  auto save = std::make_shared<IncomingSave>(
-      IncomingSave{IncomingChatMessage::read(message), needSaveThumbMessage});
+  auto repeat = std::make_shared<bool>(false);
+  auto incoming = std::make_shared<const IncomingChatMessage>(IncomingChatMessage::read(message));
   IncomingGroup::add(
-      [save](ReceivedMessageWriter& writer) {
-        save->repeat = !saveGroupChatMsgs(save->message, writer, save->withRow);
+      [incoming, needSaveThumbMessage, repeat](ReceivedMessageWriter& writer) {
+        *repeat = !saveGroupChatMsgs(*incoming, writer, needSaveThumbMessage);
       },
-      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, save]() mutable {
-        saveSuccess(kept, save->repeat);
+      saveSuccess ? std::function<void()>([kept = std::move(message), saveSuccess, repeat]() mutable {
+        saveSuccess(kept, *repeat);
       })
                   : nullptr);
 }
