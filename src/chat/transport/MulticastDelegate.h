@@ -96,7 +96,7 @@ class MulticastDelegate {
   }
   // Whether `accepts` holds for a listener still there. The stream asks it for every message it
   // sends and receives: the test is called as it is, and gone listeners are only skipped here
-  // (the next call or add drops them).
+  // (invoke() and targets() drop them).
   template <class Accepts>
   bool any(const Accepts& accepts) const {
     for (const Entry& entry : entries_) {
