@@ -30,6 +30,7 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
 void UserDefaults::load() {
   std::lock_guard lock(mutex_);
   values_ = Json::object();
+  changes_.fetch_add(1, std::memory_order_acq_rel);
   std::error_code error;
   if (!std::filesystem::exists(file_, error)) return;
   auto stored = plist::readFile(file_);
@@ -179,6 +180,7 @@ void UserDefaults::setObject(const std::string& key, Json value) {
   } else {
     values_[key] = std::move(value);
   }
+  changes_.fetch_add(1, std::memory_order_acq_rel);
   writeLocked();
 }
 
@@ -202,6 +204,7 @@ void UserDefaults::removeObjectForKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   // Removing what is not there leaves the file as it is: no write on the caller's thread.
   if (values_.erase(key) == 0) return;
+  changes_.fetch_add(1, std::memory_order_acq_rel);
   writeLocked();
 }
 

@@ -2,6 +2,7 @@
 // The user-defaults store: typed values under text keys, kept in the home's
 // Library/Preferences and written atomically. Safe to use from several threads.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -48,6 +49,10 @@ class UserDefaults {
   // Writes the store to disk now. Returns whether the write succeeded.
   bool synchronize();
 
+  // How many times the values changed: a reader that keeps what it read needs to read again only
+  // once this differs from what it was then.
+  uint64_t changeCount() const { return changes_.load(std::memory_order_acquire); }
+
   // Every key and value (for tests and diagnostics).
   Json dictionaryRepresentation() const;
   const std::filesystem::path& file() const { return file_; }
@@ -59,6 +64,8 @@ class UserDefaults {
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   Json values_ = Json::object();
+  // Raised under the mutex with every change of values_, before the lock is let go.
+  std::atomic<uint64_t> changes_ = 0;
 };
 
 }  // namespace base

@@ -109,6 +109,7 @@ enum Field : uint32_t {
   SenderNickname, MsgContent, SendTime, SenderType, UnRead, Messageuuid, Status, Senderimg,
   ReceiveTime, PayLoad, Serialnumber, Sender, MsgType, SayHiType, GroupId, kFields
 };
+constexpr size_t kKeyFields = kFields - Sender;
 constexpr std::array<const char*, kFields> kFieldNames = {
     "senderNickname", "msgContent", "sendTime", "senderType", "unRead", "messageuuid", "status",
     "senderimg", "receiveTime", "payLoad", "serialnumber", "sender", "msgType", "sayHiType",
@@ -394,13 +395,19 @@ const std::array<RowKey, 3>& rowKeys() {
 // The conversation rows the messages of one save changed, kept until they are written, and the
 // rows found by each key looked up. A key's row stays the one found while no row leaves or joins
 // the key (a row whose sender, kind, list or group changes); the keys such a row leaves or joins
-// are asked of the file again, once every kept change is written.
+// are asked of the file again, once every kept change that could change its answer is written.
 struct ReceivedMessageWriter::Rows {
   struct Row {
     int64_t id = 0;  // 0: not inserted yet
     int64_t unread = 0;
     std::array<Kept, kFields> values;
     uint32_t changed = 0;  // the fields to write
+    // The folded texts of the key attributes (sender, kind, list, group): as kept, and as the file
+    // holds them (nothing: no text there, or not known). `keyChanged` while they may differ.
+    std::array<std::optional<std::string>, kKeyFields> foldedKey;
+    std::array<std::optional<std::string>, kKeyFields> filedKey;
+    std::array<bool, kKeyFields> filedKnown{};
+    bool keyChanged = false;
   };
   std::vector<Row> rows;
   // By the key's shape and folded values: the row's position in `rows`.
@@ -453,6 +460,10 @@ struct ReceivedMessageWriter::Rows {
         note();
         for (const std::string& key : stale) found.erase(key);
         row.changed |= bit;
+        row.foldedKey[field - Sender] = cell.kind == Cell::Kind::Text
+                                            ? std::optional<std::string>(base::foldCase(cell.text))
+                                            : std::nullopt;
+        row.keyChanged = true;
         return;
       }
     }
@@ -480,9 +491,46 @@ struct ReceivedMessageWriter::Rows {
       int64_t inserted = 0;
       if (!statements.run(text->first, text->second, cells.data(), row.id, inserted)) return false;
       if (row.id == 0) row.id = inserted;
+      for (uint32_t field = Sender; field < kFields; ++field) {
+        if (!(row.changed & (1u << field))) continue;
+        row.filedKey[field - Sender] = row.foldedKey[field - Sender];
+        row.filedKnown[field - Sender] = true;
+      }
       row.changed = 0;
+      row.keyChanged = false;
     }
     return true;
+  }
+
+  // Whether the row has the key of that shape (the folded values), as kept or, when `filed`, as
+  // the file holds it; a key attribute of the file not known may be anything.
+  static bool hasKey(const Row& row, const RowKey& key, const std::vector<std::string>& folded,
+                     bool filed) {
+    for (size_t i = 0; i < key.fields.size(); ++i) {
+      const size_t at = key.fields[i] - Sender;
+      if (filed && !row.filedKnown[at]) continue;
+      const std::optional<std::string>& text = filed ? row.filedKey[at] : row.foldedKey[at];
+      if (!text || *text != folded[i]) return false;
+    }
+    return true;
+  }
+
+  // Whether a kept change could make the file's answer for the key another than the rows as kept
+  // give: a row not yet inserted, or one whose key attributes changed, that has the key as kept
+  // or had it in the file. The other kept changes (the texts, times and counts that a message
+  // writes again on a row it found) wait for the end of the save.
+  bool unsettledFor(ShapeId shape, const std::vector<std::string_view>& values) const {
+    const RowKey* key = nullptr;
+    for (const RowKey& candidate : rowKeys()) {
+      if (candidate.shape == shape) key = &candidate;
+    }
+    if (key == nullptr) return true;
+    std::vector<std::string> folded;
+    for (const std::string_view value : values) folded.push_back(base::foldCase(value));
+    return std::any_of(rows.begin(), rows.end(), [&](const Row& row) {
+      if (row.id != 0 && !row.keyChanged) return false;
+      return hasKey(row, *key, folded, false) || (row.id != 0 && hasKey(row, *key, folded, true));
+    });
   }
 
   // The first row made whose key of that shape equals the values, ignoring case; nothing when
@@ -494,8 +542,8 @@ struct ReceivedMessageWriter::Rows {
       position = known->second;
       return true;
     }
-    // The file answers only once it holds every change kept so far.
-    if (!write(statements, context, error)) return false;
+    // The file answers only once it holds every kept change that could change its answer.
+    if (unsettledFor(shape, values) && !write(statements, context, error)) return false;
     MessageRows::Found row;
     if (!statements.findRow(shape, values, row)) return false;
     position.reset();
@@ -509,7 +557,11 @@ struct ReceivedMessageWriter::Rows {
       kept.unread = row.unread;
       const std::array<Field, 4> keyFields = {Sender, MsgType, SayHiType, GroupId};
       for (size_t i = 0; i < keyFields.size(); ++i) {
-        if (row.present[i]) kept.values[keyFields[i]] = {Cell::Kind::Text, row.keys[i], 0};
+        if (!row.present[i]) continue;
+        kept.values[keyFields[i]] = {Cell::Kind::Text, row.keys[i], 0};
+        kept.foldedKey[i] = base::foldCase(row.keys[i]);
+        kept.filedKey[i] = kept.foldedKey[i];
+        kept.filedKnown[i] = true;
       }
       rows.push_back(std::move(kept));
       position = rows.size() - 1;

@@ -60,8 +60,17 @@ TEST_F(ServerAckHandlerTest, MarksTheMessageDeliveredTakesTheServerIdAndAnnounce
        Json{{"src_id", "a2"}, {"msgState", "3"}}, "a2", "3"},
       {"body not JSON", {{"msg", "src_id=a3"}, {"serverid", "s3"}}, std::nullopt, "a3", "2"},
       {"no src_id", {{"msg", "{'x':'a4'}"}, {"serverid", "s4"}}, std::nullopt, "a4", "2"},
+      {"blanks around the id",
+       {{"sender", "messageack"}, {"msgId", "r5"}, {"msg", "{'src_id':' a5 '}"}, {"serverid", "s5"}},
+       Json{{"src_id", " a5 "}, {"msgState", "3"}, {"serverId", "s5"}}, "s5", "3"},
+      {"an escaped id",
+       {{"sender", "messageack"}, {"msgId", "r6"}, {"msg", R"({"src_id":"a\u0036"})"}},
+       Json{{"src_id", "a6"}, {"msgState", "3"}}, "a6", "3"},
+      {"another key beside",
+       {{"sender", "messageack"}, {"msgId", "r7"}, {"msg", R"({"src_id":"a7","x":"1"})"}},
+       Json{{"src_id", "a7"}, {"x", "1"}, {"msgState", "3"}}, "a7", "3"},
   };
-  for (const char* id : {"a1", "a2", "a3", "a4"})
+  for (const char* id : {"a1", "a2", "a3", "a4", "a5", "a6", "a7"})
     put("DSCommonMsgs", {{"messageuuid", id}, {"sender", "you"}, {"status", "2"}});
 
   for (auto c : cases) {
@@ -92,6 +101,34 @@ TEST(AckMessageBaseHandlerTest, ReceiptsAreAddressedByKind) {
             "{\"msgStatus\":\"Delivered\",\"received\":\"true\",\"src_id\":\"m1\"}"
             "</body></message>");
   EXPECT_EQ(AckMessageBaseHandler::getDomain("@chat.zorvi", "normal"), "@chat.zorvi");
+}
+
+// A receipt comes from the user and domain the defaults hold when it is made, however many were
+// made before under other ones.
+TEST(AckMessageBaseHandlerTest, AReceiptComesFromTheUserAndDomainOfTheDefaultsOfItsTime) {
+  struct Case {
+    const char* user;
+    const char* domain;
+    const char* from;
+  };
+  const Case cases[] = {
+      {"10001", "@chat.zorvi", "10001@chat.zorvi"},
+      {"10002", "@chat.zorvi", "10002@chat.zorvi"},
+      {"10002", "@other.zorvi", "10002@other.zorvi"},
+      {"10001", "@chat.zorvi", "10001@chat.zorvi"},
+  };
+  auto& defaults = base::UserDefaults::standard();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    defaults.setString("MyUserId", c.user);
+    defaults.setString("domain", c.domain);
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(AckMessageBaseHandler::makeReceipt("20002@chat.zorvi", "m1").from(), c.from);
+    }
+  }
+  defaults.removeObjectForKey("MyUserId");
+  defaults.removeObjectForKey("domain");
+  EXPECT_EQ(AckMessageBaseHandler::makeReceipt("20002@chat.zorvi", "m1").from(), "");
 }
 
 TEST(AckMessageBaseHandlerTest, AReceiptBodyCarriesAnyIdAsItCame) {

@@ -173,6 +173,7 @@ TEST_F(ChatOwnerTest, AReceiptFromItsTextsLeavesAsTheFrameOfItsElement) {
       {"blanks at the ends are trimmed off the frame", " 20002@chat.zorvi\n", "\u3000a\"b ",
        std::string(" 3301\t")},
       {"Chinese and a bad byte", "玩家@chat.zorvi", "消息-\xE5\xBC", std::nullopt},
+      {"a bad byte between plain ends", "20002@chat.zorvi", "m-\xE5\xBC-1", std::nullopt},
   };
   signIn();
   const std::string from = std::string(kUser) + kDomain;

@@ -1,5 +1,10 @@
 #include "chat/dispatch/AckMessageBaseHandler.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
 #include "base/Log.h"
@@ -12,11 +17,23 @@
 
 namespace {
 
+// Whether the dump of the text as a JSON string is the text in quotes: printable ASCII without a
+// quote or a backslash, which is what message ids are.
+bool quotesAsItIs(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+}
+
 // The delivery receipt's body: which message arrived. Written as the object's dump writes it
 // (keys in order), without making the object: one goes out for every message received.
 std::string receiptBody(const std::string& msgId) {
-  return R"({"msgStatus":"Delivered","received":"true","src_id":)" + base::Json(msgId).dump() +
-         "}";
+  static constexpr std::string_view kHead = R"({"msgStatus":"Delivered","received":"true","src_id":)";
+  if (!quotesAsItIs(msgId)) return std::string(kHead) + base::Json(msgId).dump() + "}";
+  std::string body;
+  body.reserve(kHead.size() + msgId.size() + 3);
+  body.append(kHead).append(1, '"').append(msgId).append("\"}");
+  return body;
 }
 
 }  // namespace
@@ -34,15 +51,40 @@ std::string AckMessageBaseHandler::getDomain(const std::string& domain, const st
 
 namespace {
 
-// The own address receipts come from: the user's id followed by the chat domain.
-std::string ownAddress() {
-  return GameCommon::defaultsText("MyUserId") + GameCommon::defaultsText("domain");
+// What receipts are addressed with, from the user defaults: the chat domain, the group domain made
+// of it, and the own address receipts come from (the user's id followed by the chat domain). Each
+// thread reads them again only once the defaults changed since it last did: a receipt goes out for
+// every message received, and a backlog's are thousands.
+struct ReceiptAddresses {
+  std::string domain;
+  std::string groupDomain;
+  std::string own;
+};
+
+const ReceiptAddresses& receiptAddresses() {
+  thread_local ReceiptAddresses kept;
+  thread_local std::optional<uint64_t> keptAt;
+  const uint64_t changes = base::UserDefaults::standard().changeCount();
+  if (keptAt != changes) {
+    kept.domain = GameCommon::defaultsText("domain");
+    kept.groupDomain = GameCommon::getGroupDomain(kept.domain);
+    kept.own = GameCommon::defaultsText("MyUserId") + kept.domain;
+    keptAt = changes;
+  }
+  return kept;
+}
+
+// The receipt's address for a peer or group: "group" addresses the group domain, anything else
+// the chat domain.
+std::string addressOf(const std::string& peerId, const std::string& type) {
+  const ReceiptAddresses& addresses = receiptAddresses();
+  return peerId + (type == "group" ? addresses.groupDomain : addresses.domain);
 }
 
 }  // namespace
 
 OutgoingReceipt AckMessageBaseHandler::receiptTo(const std::string& to, const std::string& msgId) {
-  return OutgoingReceipt{to, ownAddress(), msgId, receiptBody(msgId), std::nullopt};
+  return OutgoingReceipt{to, receiptAddresses().own, msgId, receiptBody(msgId), std::nullopt};
 }
 
 MessageStanza AckMessageBaseHandler::makeReceipt(const std::string& to, const std::string& msgId) {
@@ -51,15 +93,14 @@ MessageStanza AckMessageBaseHandler::makeReceipt(const std::string& to, const st
 
 void AckMessageBaseHandler::feedBackMessage(const std::string& peerId, const std::string& msgId,
                                             const std::string& type) {
-  comeBackReceipt(receiptTo(peerId + getDomain(GameCommon::defaultsText("domain"), type), msgId));
+  comeBackReceipt(receiptTo(addressOf(peerId, type), msgId));
 }
 
 void AckMessageBaseHandler::feedBackGroupMessage(const std::string& groupId,
                                                  const std::string& msgId,
                                                  const std::string& type,
                                                  const std::string& groupIdAttribute) {
-  OutgoingReceipt receipt =
-      receiptTo(groupId + getDomain(GameCommon::defaultsText("domain"), type), msgId);
+  OutgoingReceipt receipt = receiptTo(addressOf(groupId, type), msgId);
   receipt.groupId = groupIdAttribute;
   comeBackReceipt(std::move(receipt));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
@@ -24,6 +26,22 @@ ServerAckHandler::StepWatcher& stepWatcher() {
 
 // Whether a watcher is set: without one, a receipt passes its steps without taking the lock.
 std::atomic<bool> gStepWatched{false};
+
+// The id a receipt's body names when the body is written as the server writes its own,
+// {"src_id":"<id>"}, with an id of printable ASCII but quotes and backslashes: such a text reads as
+// the object holding that id alone. Nothing for any other text, which is parsed.
+std::optional<std::string_view> plainSourceId(std::string_view body) {
+  constexpr std::string_view kHead = R"({"src_id":")";
+  constexpr std::string_view kTail = R"("})";
+  if (body.size() < kHead.size() + kTail.size() || !body.starts_with(kHead) ||
+      !body.ends_with(kTail))
+    return std::nullopt;
+  const std::string_view id = body.substr(kHead.size(), body.size() - kHead.size() - kTail.size());
+  const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  return plain ? std::optional<std::string_view>(id) : std::nullopt;
+}
 
 }  // namespace
 
@@ -75,13 +93,23 @@ bool ServerAckHandler::storeReceipt(const base::Json& dict) {
   std::replace(body.begin(), body.end(), '\'', '"');
   const std::string serverId = GameCommon::fieldText(dict, "serverid");
 
-  base::Json receipt = base::parseJson(body).value_or(base::Json());
-  if (!receipt.is_object()) return true;
-  const std::string srcId = GameCommon::fieldText(receipt, "src_id");
+  // Every receipt of ours is acknowledged with one of these: the usual body is read without
+  // making its object, which only the announcement below needs.
+  const std::optional<std::string_view> plainId = plainSourceId(body);
+  base::Json receipt;
+  std::string srcId;
+  if (plainId) {
+    srcId = GameCommon::getNewStringWithId(*plainId);
+  } else {
+    receipt = base::parseJson(body).value_or(base::Json());
+    if (!receipt.is_object()) return true;
+    srcId = GameCommon::fieldText(receipt, "src_id");
+  }
   if (srcId.empty()) return true;
   // The acknowledgement of a receipt of ours (delivered, read): it names a message we received,
   // whose row and open chat keep their state and id.
   if (ReceiptsSent::take(srcId)) return true;
+  if (plainId) receipt = base::Json{{"src_id", std::string(*plainId)}};
 
   receipt["msgState"] = "3";
   // The status and the server's id in one save.

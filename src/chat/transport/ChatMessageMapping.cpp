@@ -40,7 +40,9 @@ namespace {
 // Both kinds of received message have the same fields, as texts or as views of texts.
 template <class Msg>
 MessageStanza messageFrom(const Msg& msg) {
+  // Every message received is built here: its ten attributes get their room at once.
   MessageStanza message;
+  message.reserveAttributes(10);
   message.setType("");
   message.setTo(std::string(msg.toUser));
   message.setFrom(std::string(msg.from));

@@ -12,6 +12,7 @@
 #include "base/PostsTogether.h"
 #include "base/Queue.h"
 #include "base/RunLoop.h"
+#include "base/Text.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "base/Uuid.h"
@@ -222,7 +223,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
 
   // A receipt with its frame: it goes out as its element would (a listener that filters sees
   // the element, and its frame is built from what comes back).
-  void sendReceipt(const OutgoingReceiptFrame& outgoing) {
+  void sendReceipt(OutgoingReceiptFrame& outgoing) {
     if (state_ != STATE_XMPP_CONNECTED) {
       failToSendElement(outgoing.receipt.element(), streamError(ChatStreamInvalidState));
       return;
@@ -231,7 +232,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
       sendMessage(outgoing.receipt.element(), kTagElementWrite, nullptr);
       return;
     }
-    if (!writeFrame(outgoing.encoded, kTagElementWrite)) return;
+    if (!writeFrame(std::move(outgoing.encoded), kTagElementWrite)) return;
     if (!delegates_.any(&Core::hearsSent)) return;
     report([message = outgoing.receipt.element()](ChatStreamDelegate& d, ChatStream& s) {
       d.xmppStreamDidSendMessage(s, message);
@@ -657,6 +658,13 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     return true;
   }
 
+  // The same, handing the frame itself to the socket.
+  bool writeFrame(EncodedMessage&& encoded, int64_t tag) {
+    if (!encoded.frame) return writeFrame(encoded, tag);
+    socket_->write(std::move(*encoded.frame), tag);
+    return true;
+  }
+
   void writeMessage(const MessageStanza& message, const EncodedMessage& encoded, int64_t tag) {
     if (!writeFrame(encoded, tag)) return;
     // Every message passes here: its element is kept for the listeners only when one hears.
@@ -976,9 +984,14 @@ void ChatStream::sendElement(const XmlElement& element) {
 }
 
 void ChatStream::sendReceipt(OutgoingReceipt receipt) {
-  // Framed here, on the sender's thread, as a message element is.
-  EncodedMessage encoded = encodeMsg(receipt.chatMsg());
-  auto outgoing = std::make_shared<const OutgoingReceiptFrame>(
+  // Framed here, on the sender's thread, as a message element is; the task that sends it runs
+  // once and hands the frame on to the socket.
+  EncodedMessage encoded{{}, receipt.frame()};
+  if (encoded.frame->size() - kChatFrameHeaderSize > static_cast<size_t>(kChatFrameMaxBodySize)) {
+    encoded.msgId = base::trimWhitespace(receipt.id);
+    encoded.frame.reset();
+  }
+  auto outgoing = std::make_shared<OutgoingReceiptFrame>(
       OutgoingReceiptFrame{std::move(receipt), std::move(encoded)});
   runOnQueue(*queue_, [core = core_.get(), outgoing = std::move(outgoing)] {
     core->sendReceipt(*outgoing);

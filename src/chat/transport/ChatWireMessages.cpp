@@ -360,43 +360,56 @@ void appendVarint(std::string& out, size_t value) {
   out.push_back(static_cast<char>(value));
 }
 
-// The fields of a Msg with their numbers, present ones as texts.
-template <class Visit>
-void eachMsgField(const ChatMsg& msg, Visit visit) {
-  auto optional = [&](int number, const std::optional<std::string>& value) {
-    if (value) visit(number, *value);
+// The fields of a Msg (held as texts or as views of texts) with their numbers, present ones as
+// texts.
+template <class Msg, class Visit>
+void eachMsgField(const Msg& msg, Visit visit) {
+  auto optional = [&](int number, const auto& value) {
+    if (value) visit(number, std::string_view(*value));
   };
-  visit(1, msg.msgId);
+  visit(1, std::string_view(msg.msgId));
   optional(2, msg.serverId);
-  visit(3, msg.from);
-  visit(4, msg.toUser);
-  visit(5, msg.msgType);
+  visit(3, std::string_view(msg.from));
+  visit(4, std::string_view(msg.toUser));
+  visit(5, std::string_view(msg.msgType));
   optional(6, msg.groupId);
-  visit(7, msg.msgTime);
+  visit(7, std::string_view(msg.msgTime));
   optional(8, msg.serialNum);
   optional(9, msg.number);
-  visit(10, msg.body);
+  visit(10, std::string_view(msg.body));
   optional(11, msg.payload);
   optional(12, msg.resv1);
   optional(13, msg.resv2);
   optional(14, msg.resv3);
 }
 
-size_t msgBodySize(const ChatMsg& msg) {
+template <class Msg>
+size_t msgBodySize(const Msg& msg) {
   size_t size = 0;
-  eachMsgField(msg, [&](int, const std::string& text) {
+  eachMsgField(msg, [&](int, std::string_view text) {
     size += 1 + varintSize(text.size()) + text.size();
   });
   return size;
 }
 
-void appendMsgBody(std::string& out, const ChatMsg& msg) {
-  eachMsgField(msg, [&](int number, const std::string& text) {
+template <class Msg>
+void appendMsgBody(std::string& out, const Msg& msg) {
+  eachMsgField(msg, [&](int number, std::string_view text) {
     // Field numbers up to 15 make a one-byte tag; wire type 2 (length-delimited).
     out.push_back(static_cast<char>(number << 3 | 2));
     appendVarint(out, text.size());
     out.append(text);
   });
+}
+
+template <class Msg>
+std::string msgFrame(const Msg& msg) {
+  const size_t size = msgBodySize(msg);
+  std::string out = encodeChatFrameHeader(
+      {static_cast<int32_t>(ChatFrameType::Msg), static_cast<int32_t>(size)});
+  out.reserve(kChatFrameHeaderSize + size);
+  appendMsgBody(out, msg);
+  return out;
 }
 
 }  // namespace
@@ -422,14 +435,9 @@ std::string encodeChatFrame(const ChatOfflineMsg& answer) {
   return frameOf(ChatFrameType::OfflineMsg, encodeChatBody(answer));
 }
 
-std::string encodeChatFrame(const ChatMsg& msg) {
-  const size_t size = msgBodySize(msg);
-  std::string out = encodeChatFrameHeader(
-      {static_cast<int32_t>(ChatFrameType::Msg), static_cast<int32_t>(size)});
-  out.reserve(kChatFrameHeaderSize + size);
-  appendMsgBody(out, msg);
-  return out;
-}
+std::string encodeChatFrame(const ChatMsg& msg) { return msgFrame(msg); }
+
+std::string encodeChatFrame(const ChatMsgView& msg) { return msgFrame(msg); }
 
 std::string encodeChatFrame(const ChatHeart& heart) {
   return frameOf(ChatFrameType::Heart, encodeChatBody(heart));

@@ -106,6 +106,8 @@ std::string encodeChatBody(const ChatHeart& heart);
 std::string encodeChatFrame(const ChatLogin& login);
 std::string encodeChatFrame(const ChatOfflineMsg& answer);
 std::string encodeChatFrame(const ChatMsg& msg);
+// The same frame as of the ChatMsg holding these texts.
+std::string encodeChatFrame(const ChatMsgView& msg);
 std::string encodeChatFrame(const ChatHeart& heart);
 
 // A whole body decoded as one message. Nothing when the bytes are malformed or a required field

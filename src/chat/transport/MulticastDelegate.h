@@ -94,8 +94,11 @@ class MulticastDelegate {
     }
     return result;
   }
-  bool any(const std::function<bool(const Delegate&)>& accepts) {
-    prune();
+  // Whether `accepts` holds for a listener still there. The stream asks it for every message it
+  // sends and receives: the test is called as it is, and gone listeners are only skipped here
+  // (invoke() and targets() drop them).
+  template <class Accepts>
+  bool any(const Accepts& accepts) const {
     for (const Entry& entry : entries_) {
       if (entry.raw) {
         if (accepts(*entry.raw)) return true;

@@ -1,6 +1,10 @@
 #include "chat/transport/OutgoingReceipt.h"
 
+#include <array>
+#include <string_view>
+
 #include "app/GameCommon.h"
+#include "base/Text.h"
 #include "chat/transport/MessageService.h"
 #include "chat/transport/MessageStanza.h"
 
@@ -42,4 +46,42 @@ ChatMsg OutgoingReceipt::chatMsg() const {
   msg.resv2 = std::string();
   msg.resv3 = std::string();
   return msg;
+}
+
+namespace {
+
+// The text as trimming leaves it: the text itself when it is sound UTF-8 that neither begins nor
+// ends with white space (an ASCII byte that is no white space at each end tells that), else its
+// trimmed copy, kept in `room`.
+std::string_view trimmedView(const std::string& text, std::string& room) {
+  auto plain = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > 0x20 && byte < 0x7F;
+  };
+  if (text.empty() || (plain(text.front()) && plain(text.back()) && base::isValidUtf8(text)))
+    return text;
+  room = GameCommon::getNewStringWithId(text);
+  return room;
+}
+
+}  // namespace
+
+std::string OutgoingReceipt::frame() const {
+  std::array<std::string, 5> room;
+  ChatMsgView msg;
+  msg.msgId = trimmedView(id, room[0]);
+  msg.serverId = std::string_view();
+  msg.from = trimmedView(from, room[1]);
+  msg.toUser = trimmedView(to, room[2]);
+  msg.msgType = kReceiptType;
+  msg.groupId = groupId ? trimmedView(*groupId, room[3]) : std::string_view();
+  msg.msgTime = std::string_view();
+  msg.serialNum = std::string_view();
+  msg.number = std::string_view();
+  msg.body = trimmedView(body, room[4]);
+  msg.payload = std::string_view();
+  msg.resv1 = std::string_view();
+  msg.resv2 = std::string_view();
+  msg.resv3 = std::string_view();
+  return encodeChatFrame(msg);
 }

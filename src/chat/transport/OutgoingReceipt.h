@@ -24,4 +24,6 @@ struct OutgoingReceipt {
   MessageStanza element() const;
   // The message its frame carries: what chatMsgFromMessage() reads from element().
   ChatMsg chatMsg() const;
+  // That message's frame, written from the receipt's own texts where trimming keeps them whole.
+  std::string frame() const;
 };

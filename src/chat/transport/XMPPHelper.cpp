@@ -302,19 +302,23 @@ std::optional<base::Json> XMPPHelper::messageDictionary(const MessageStanza& mes
     return GameCommon::isEmtity(text) ? std::string_view() : text;
   };
   const std::string_view msgTime = attribute("msgTime");
+  // The keys go in in the dictionary's own order, each at its end.
   base::Json::object_t dict;
-  dict.emplace("msg", orEmpty(childText("body")));
-  dict.emplace("sender", localPart(from));
-  dict.emplace("msgId", id);
-  dict.emplace("time", GameCommon::isEmtity(msgTime) ? base::Json(GameCommon::getCurrentTime())
-                                                     : base::Json(msgTime));
-  dict.emplace("msgType", orEmpty(msgType));
-  dict.emplace("toId", localPart(attribute("to")));
-  dict.emplace("payload", orEmpty(childText("payload")));
-  dict.emplace("groupid", orEmpty(attribute("groupid")));
-  dict.emplace("serverid", orEmpty(attribute("server_id")));
-  dict.emplace("number", orEmpty(attribute("number")));
-  dict.emplace("serialnumber", orEmpty(attribute("serialNumber")));
+  auto put = [&dict](const char* key, base::Json value) {
+    dict.emplace_hint(dict.end(), key, std::move(value));
+  };
+  put("groupid", orEmpty(attribute("groupid")));
+  put("msg", orEmpty(childText("body")));
+  put("msgId", id);
+  put("msgType", orEmpty(msgType));
+  put("number", orEmpty(attribute("number")));
+  put("payload", orEmpty(childText("payload")));
+  put("sender", localPart(from));
+  put("serialnumber", orEmpty(attribute("serialNumber")));
+  put("serverid", orEmpty(attribute("server_id")));
+  put("time", GameCommon::isEmtity(msgTime) ? base::Json(GameCommon::getCurrentTime())
+                                            : base::Json(msgTime));
+  put("toId", localPart(attribute("to")));
   return base::Json(std::move(dict));
 }
 

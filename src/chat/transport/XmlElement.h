@@ -47,6 +47,8 @@ class XmlElement {
   // Replaces the value in place, keeping the attribute's position; a new one goes last.
   void setAttribute(std::string_view name, std::string value);
   void removeAttribute(std::string_view name);
+  // Makes room for that many attributes in all, for an element built with a known set of them.
+  void reserveAttributes(size_t count) { attributes_.reserve(count); }
 
   // The text directly inside the element (its text nodes joined).
   const std::string& text() const { return text_; }
