@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/PostsTogether.h"
@@ -222,6 +223,9 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   }
 
   // ---- sending ----
+
+  // When the last received messages were handed to the listeners; see lastMessageReceivedAt().
+  std::atomic<double> lastMessageAt_{0};
 
   // Whether a message's frame may go from the sender's thread straight to the socket: no listener
   // filters what is sent or hears of it. Set on the stream's queue as listeners come and go, read
@@ -631,6 +635,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     if (!received_) return;
     auto messages = std::move(received_);
     received_.reset();
+    lastMessageAt_.store(base::now(), std::memory_order_release);
     ChatStream* owner = &owner_;
     delegates_.invoke(
         [owner, messages = std::shared_ptr<const std::vector<MessageStanza>>(std::move(messages))](
@@ -952,6 +957,10 @@ ChatStreamState ChatStream::state() const {
 }
 
 bool ChatStream::isConnectedNow() const { return core_->state_ == STATE_XMPP_CONNECTED; }
+
+double ChatStream::lastMessageReceivedAt() const {
+  return core_->lastMessageAt_.load(std::memory_order_acquire);
+}
 
 bool ChatStream::isDisconnected() const { return state() == STATE_XMPP_DISCONNECTED; }
 bool ChatStream::isConnecting() const { return state() == STATE_XMPP_CONNECTING; }

@@ -116,6 +116,10 @@ class ChatStream {
   bool isConnectedNow() const;
   // Never set by the framed sign-in; kept for modules that ask.
   bool isAuthenticated() const;
+  // When (base::now()) the stream last handed received messages to its listeners; 0 before the
+  // first. Read from any thread without waiting for the stream's queue: a module that only needs
+  // to know that something came asks this rather than hearing of every message on its own queue.
+  double lastMessageReceivedAt() const;
 
   // Shared listeners are held weakly; a plain pointer must be removed before it goes away.
   void addDelegate(const std::shared_ptr<ChatStreamDelegate>& delegate, base::Queue* queue);
