@@ -139,7 +139,10 @@ class ChatStream {
   // A message or a ping query (or any "iq" / "message" / "presence" element). Written only when
   // signed in; otherwise reported as a failure to send with ChatStreamInvalidState. A message's
   // frame is built on the calling thread, so that the stream's queue, which reads the
-  // connection, only writes it (again on the queue when a listener filters it).
+  // connection, only writes it (again on the queue when a listener filters it). Called from
+  // another thread while signed in, with no listener that filters or hears sent messages, the
+  // frame goes from the calling thread straight to the socket: it may then go before an element
+  // the same thread handed to the queue earlier and that still waits there.
   void sendElement(const XmlElement& element);
   // A receipt, as sendElement() would send its element: the same frame, written from its texts.
   void sendReceipt(OutgoingReceipt receipt);
