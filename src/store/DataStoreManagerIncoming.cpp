@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -153,10 +154,13 @@ class IncomingGroup {
 
   static void commit(const std::shared_ptr<db::Store>& database,
                      std::vector<PendingMessage>& messages) {
-    // What the follow-ups give to other queues (the receipts to the stream, the announcements to
-    // the main queue) leaves together when they are done: a queue woken once for the group.
+    // What the follow-ups of a group give to other queues (the receipts to the stream, the
+    // announcements to the main queue) leaves together when they are done: a queue woken once for
+    // the group. A message that came alone is announced before its receipt is built: the screens
+    // hear of it while the receipt is on its way.
     if (saveDurably(*database, messages)) {
-      base::PostsTogether together;
+      std::optional<base::PostsTogether> together;
+      if (messages.size() > 1) together.emplace();
       for (auto& message : messages) {
         if (message.stored) message.stored();
       }

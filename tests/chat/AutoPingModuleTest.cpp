@@ -120,6 +120,34 @@ TEST_F(AutoPingModuleTest, PingsAfterSilenceOnItsOwnQueueAndReportsAMissingAnswe
   EXPECT_EQ(events_.pongs, 1);
 }
 
+TEST_F(AutoPingModuleTest, AMessageReceivedCountsAsASignOfLifeAndMovesTheNextPingOn) {
+  ASSERT_TRUE(stream_.connectWithTimeout(-1));
+  ASSERT_TRUE(server_.waitForFrames(1));
+  ChatOfflineMsg answer;
+  answer.jid = "10086@zorvi.chat/s";
+  server_.sendFrame(2, encodeChatBody(answer));
+  ASSERT_TRUE(waitWithoutMainQueue([&] { return module_->lastReceiveTime().has_value(); }));
+  const double signedInAt = *module_->lastReceiveTime();
+
+  // A message 20 s after the sign-in: the next ping is due 30 s after it, not after the sign-in.
+  test::clock().advance(20);
+  ChatMsg message;
+  message.msgId = "m-1";
+  message.from = "20001@zorvi.chat";
+  message.toUser = "10086@zorvi.chat";
+  message.msgType = "normalchat";
+  message.body = "hi";
+  server_.sendBytes(encodeChatFrame(message));
+  ASSERT_TRUE(waitWithoutMainQueue([&] { return *module_->lastReceiveTime() > signedInAt; }));
+  EXPECT_EQ(*module_->lastReceiveTime(), signedInAt + 20);
+  test::clock().advance(29.9);
+  EXPECT_EQ(heartbeats(), 0u);
+  EXPECT_EQ(events_.sent, 0);
+  test::clock().advance(0.2);
+  ASSERT_TRUE(server_.waitForFrames(2));
+  EXPECT_EQ(heartbeats(), 1u);
+}
+
 }  // namespace
 
 }  // namespace auto_ping_module_test

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -675,6 +676,74 @@ TEST_F(ChatStreamTest, OutgoingFilterCanDropOrReplaceAMessage) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(decodeChatMsg(frames[0].body)->body, "filtered");
   EXPECT_EQ(filter->count("didSendMessage drop-me"), 0u);
+}
+
+// A listener that filters what is sent (as Filter does) and hears nothing of it once sent.
+class QuietFilter : public Filter {
+ public:
+  bool hearsSentMessages() const override { return false; }
+};
+
+TEST_F(ChatStreamTest, AMessageSentFromAnotherThreadGoesStraightToTheSocketUnlessAListenerMustSeeIt) {
+  // Only listeners that hear nothing sent: the fixture's recorder is replaced by a deaf one.
+  stream_.removeDelegate(recorder_.get());
+  recorder_ = std::make_shared<DeafToMessages>();
+  stream_.addDelegate(recorder_, &base::Queue::main());
+  signIn();
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<Recorder>()> listener;  // none for no further listener
+    bool whileQueueHeld;  // the frame reaches the server while the stream's queue is busy
+    const char* body;     // as the server gets it
+  };
+  const Case cases[] = {
+      {"nobody must see it", nullptr, true, "x"},
+      {"a listener filters what is sent", [] { return std::make_shared<QuietFilter>(); }, false,
+       "filtered"},
+      {"a listener hears of what is sent", [] { return std::make_shared<Recorder>(); }, false, "x"},
+  };
+  int sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<Recorder> listener = c.listener ? c.listener() : nullptr;
+    if (listener) stream_.addDelegate(listener, &base::Queue::main());
+    // A query waits for the queue: the listener is registered once it returns.
+    ASSERT_TRUE(stream_.isConnected());
+    const size_t before = server_.frames().size();
+
+    // The stream's queue is busy (a long read, a backlog being decoded) while the main thread
+    // sends.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> holding;
+    stream_.xmppQueue().async([released, &holding] {
+      holding.set_value();
+      released.wait();
+    });
+    holding.get_future().wait();
+    MessageStanza message;
+    message.setId("from-main-" + std::to_string(++sent));
+    message.setMsgType("normalchat");
+    message.setBody("x");
+    stream_.sendElement(message);
+    if (c.whileQueueHeld) {
+      EXPECT_TRUE(server_.waitForFrames(before + 1)) << "the frame waited for the stream's queue";
+    } else {
+      EXPECT_EQ(server_.frames().size(), before) << "the frame went before the listener saw it";
+    }
+    release.set_value();
+    // A filter is asked on the main queue: it runs while this waits.
+    ASSERT_TRUE(waitUntil([&] { return server_.frames().size() > before; }));
+    if (listener && listener->hearsSentMessages())
+      EXPECT_TRUE(waitUntil([&] { return listener->count("didSendMessage " + message.id()) == 1; }));
+    const auto frames = framesOfType(3);
+    ASSERT_FALSE(frames.empty());
+    const std::optional<ChatMsg> got = decodeChatMsg(frames.back().body);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->msgId, message.id());
+    EXPECT_EQ(got->body, c.body);
+    if (listener) stream_.removeDelegate(listener.get());
+  }
 }
 
 TEST_F(ChatStreamTest, AMessageBeyondTheFrameLimitIsLoggedAndNotWritten) {

@@ -1,5 +1,7 @@
 #include "chat/transport/AutoPingModule.h"
 
+#include <algorithm>
+
 #include "base/Clock.h"
 #include "base/Queue.h"
 #include "base/Timer.h"
@@ -78,7 +80,7 @@ void AutoPingModule::setRespondsToQueries(bool on) {
 
 std::optional<double> AutoPingModule::lastReceiveTime() const {
   std::optional<double> result;
-  onModuleQueue([&] { result = lastReceiveTime_; });
+  onModuleQueue([&] { result = latestArrival(); });
   return result;
 }
 
@@ -97,10 +99,6 @@ bool AutoPingModule::xmppStreamDidReceiveIQ(ChatStream&, const IqStanza& iq) {
   return false;
 }
 
-void AutoPingModule::xmppStreamDidReceiveMessage(ChatStream&, const MessageStanza&) {
-  if (lastReceiveTime_) lastReceiveTime_ = base::now();
-}
-
 void AutoPingModule::xmppStreamDidDisconnect(ChatStream&, const std::optional<ChatStreamError>&) {
   stop();
 }
@@ -109,7 +107,7 @@ void AutoPingModule::xmppPingDidReceivePong(PingModule&, const std::string& ping
   if (awaitedPing_ != pingId) return;
   awaitedPing_.reset();
   delegates_.invoke([this](AutoPingModuleDelegate& d) { d.xmppAutoPingDidReceivePong(*this); });
-  if (lastReceiveTime_) armTimer(*lastReceiveTime_ + pingInterval_);
+  if (const std::optional<double> latest = latestArrival()) armTimer(*latest + pingInterval_);
 }
 
 void AutoPingModule::xmppPingDidNotReceivePong(PingModule&, const std::string& pingId, double) {
@@ -118,6 +116,11 @@ void AutoPingModule::xmppPingDidNotReceivePong(PingModule&, const std::string& p
   delegates_.invoke([this](AutoPingModuleDelegate& d) { d.xmppAutoPingDidTimeout(*this); });
   // Still signed in (nobody closed the connection): keep watching.
   if (lastReceiveTime_) armTimer(base::now() + pingInterval_);
+}
+
+std::optional<double> AutoPingModule::latestArrival() const {
+  if (!lastReceiveTime_) return std::nullopt;
+  return stream_ ? std::max(*lastReceiveTime_, stream_->lastMessageReceivedAt()) : *lastReceiveTime_;
 }
 
 void AutoPingModule::armTimer(double fireDate) {
@@ -133,8 +136,9 @@ void AutoPingModule::armTimer(double fireDate) {
 // Fires when the interval may have run out since the last arrival; anything that came in
 // meanwhile moves the next check on.
 void AutoPingModule::checkSilence() {
-  if (!lastReceiveTime_ || awaitedPing_) return;
-  const double due = *lastReceiveTime_ + pingInterval_;
+  const std::optional<double> latest = latestArrival();
+  if (!latest || awaitedPing_) return;
+  const double due = *latest + pingInterval_;
   if (base::now() < due) {
     armTimer(due);
     return;

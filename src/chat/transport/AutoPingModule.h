@@ -56,11 +56,13 @@ class AutoPingModule : public ChatModule,
   // When something last arrived; none while not signed in.
   std::optional<double> lastReceiveTime() const;
 
-  // What arrives counts as a sign of life; what is sent does not.
+  // What arrives counts as a sign of life; what is sent does not. A received message is not handed
+  // to the module's queue (a thread woken for every message): the module asks the stream when the
+  // last one came.
   bool hearsSentMessages() const override { return false; }
+  bool hearsReceivedMessages() const override { return false; }
   void xmppStreamDidAuthenticate(ChatStream& sender) override;
   bool xmppStreamDidReceiveIQ(ChatStream& sender, const IqStanza& iq) override;
-  void xmppStreamDidReceiveMessage(ChatStream& sender, const MessageStanza& message) override;
   void xmppStreamDidDisconnect(ChatStream& sender,
                                const std::optional<ChatStreamError>& error) override;
 
@@ -70,6 +72,9 @@ class AutoPingModule : public ChatModule,
                                  double timeout) override;
 
  private:
+  // The later of what the module heard (the sign-in, an IQ) and the stream's last message; none
+  // while not signed in.
+  std::optional<double> latestArrival() const;
   void armTimer(double fireDate);
   void checkSilence();
   void stop();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
 #include "base/PostsTogether.h"
@@ -96,13 +97,25 @@ bool isOn(std::string value) {
 class PublishedState {
  public:
   PublishedState& operator=(ChatStreamState state) {
+    std::lock_guard lock(changing_);
     value_.store(state, std::memory_order_release);
     return *this;
   }
   operator ChatStreamState() const { return value_.load(std::memory_order_acquire); }
 
+  // Runs `write` from any thread if signed in, and keeps the state from changing until it has
+  // run: what it hands to the socket goes to the connection that signed in, never to the next.
+  template <class Write>
+  bool whileConnected(Write&& write) {
+    std::lock_guard lock(changing_);
+    if (value_.load(std::memory_order_acquire) != STATE_XMPP_CONNECTED) return false;
+    write();
+    return true;
+  }
+
  private:
   std::atomic<ChatStreamState> value_{STATE_XMPP_DISCONNECTED};
+  std::mutex changing_;
 };
 
 }  // namespace
@@ -211,6 +224,28 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
   }
 
   // ---- sending ----
+
+  // When the last received messages were handed to the listeners; see lastMessageReceivedAt().
+  std::atomic<double> lastMessageAt_{0};
+
+  // Whether a message's frame may go from the sender's thread straight to the socket: no listener
+  // filters what is sent or hears of it. Set on the stream's queue as listeners come and go, read
+  // from any thread (a listener whose registration is still on its way is not counted yet, as a
+  // message sent just before the registration would not be).
+  std::atomic<bool> writesDirectly_{true};
+
+  void noteDelegates() {
+    writesDirectly_.store(!delegates_.any(&Core::filtersOutgoing) && !delegates_.any(&Core::hearsSent),
+                          std::memory_order_release);
+  }
+
+  // From a thread other than the stream's queue: hands the frame to the socket at once when
+  // signed in and nothing on the queue has to see the message first; false (nothing done) when it
+  // must go through the queue.
+  bool writeDirectly(const EncodedMessage& encoded) {
+    if (!encoded.frame || !writesDirectly_.load(std::memory_order_acquire)) return false;
+    return state_.whileConnected([&] { socket_->write(*encoded.frame, kTagElementWrite); });
+  }
 
   // A message with the frame its sender built.
   void sendElement(const OutgoingMessage& outgoing) {
@@ -601,6 +636,7 @@ class ChatStream::Core final : public io::TcpSocketDelegate, public io::SrvResol
     if (!received_) return;
     auto messages = std::move(received_);
     received_.reset();
+    lastMessageAt_.store(base::now(), std::memory_order_release);
     ChatStream* owner = &owner_;
     delegates_.invoke(
         [owner, messages = std::shared_ptr<const std::vector<MessageStanza>>(std::move(messages))](
@@ -930,6 +966,10 @@ ChatStreamState ChatStream::state() const {
 
 bool ChatStream::isConnectedNow() const { return core_->state_ == STATE_XMPP_CONNECTED; }
 
+double ChatStream::lastMessageReceivedAt() const {
+  return core_->lastMessageAt_.load(std::memory_order_acquire);
+}
+
 bool ChatStream::isDisconnected() const { return state() == STATE_XMPP_DISCONNECTED; }
 bool ChatStream::isConnecting() const { return state() == STATE_XMPP_CONNECTING; }
 bool ChatStream::isConnected() const { return state() == STATE_XMPP_CONNECTED; }
@@ -944,17 +984,22 @@ void ChatStream::addDelegate(const std::shared_ptr<ChatStreamDelegate>& delegate
                              base::Queue* queue) {
   runOnQueue(*queue_, [core = core_.get(), delegate, queue] {
     core->delegates_.add(delegate, queue);
+    core->noteDelegates();
   });
 }
 
 void ChatStream::addDelegate(ChatStreamDelegate* delegate, base::Queue* queue) {
   runOnQueue(*queue_, [core = core_.get(), delegate, queue] {
     core->delegates_.add(delegate, queue);
+    core->noteDelegates();
   });
 }
 
 void ChatStream::removeDelegate(ChatStreamDelegate* delegate) {
-  queue_->sync([&] { core_->delegates_.remove(delegate); });
+  queue_->sync([&] {
+    core_->delegates_.remove(delegate);
+    core_->noteDelegates();
+  });
 }
 
 bool ChatStream::connectWithTimeout(double timeoutSeconds, ChatStreamError* error) {
@@ -971,10 +1016,13 @@ void ChatStream::disconnect() {
 
 void ChatStream::sendElement(const XmlElement& element) {
   // A message's frame is built here, on the sender's thread: the stream's queue, which also reads
-  // the connection, only writes it.
+  // the connection, only writes it, or (signed in, no listener to see it first) the frame goes
+  // from here straight to the socket, without waiting for a turn of the queue.
   if (element.name() == MessageStanza::kName) {
+    EncodedMessage encoded = encodeMessage(element);
+    if (!queue_->isCurrent() && core_->writeDirectly(encoded)) return;
     auto outgoing = std::make_shared<const OutgoingMessage>(
-        OutgoingMessage{MessageStanza(element), encodeMessage(element)});
+        OutgoingMessage{MessageStanza(element), std::move(encoded)});
     runOnQueue(*queue_, [core = core_.get(), outgoing = std::move(outgoing)] {
       core->sendElement(*outgoing);
     });

@@ -116,6 +116,10 @@ class ChatStream {
   bool isConnectedNow() const;
   // Never set by the framed sign-in; kept for modules that ask.
   bool isAuthenticated() const;
+  // When (base::now()) the stream last handed received messages to its listeners; 0 before the
+  // first. Read from any thread without waiting for the stream's queue: a module that only needs
+  // to know that something came asks this rather than hearing of every message on its own queue.
+  double lastMessageReceivedAt() const;
 
   // Shared listeners are held weakly; a plain pointer must be removed before it goes away.
   void addDelegate(const std::shared_ptr<ChatStreamDelegate>& delegate, base::Queue* queue);
@@ -135,7 +139,10 @@ class ChatStream {
   // A message or a ping query (or any "iq" / "message" / "presence" element). Written only when
   // signed in; otherwise reported as a failure to send with ChatStreamInvalidState. A message's
   // frame is built on the calling thread, so that the stream's queue, which reads the
-  // connection, only writes it (again on the queue when a listener filters it).
+  // connection, only writes it (again on the queue when a listener filters it). Called from
+  // another thread while signed in, with no listener that filters or hears sent messages, the
+  // frame goes from the calling thread straight to the socket: it may then go before an element
+  // the same thread handed to the queue earlier and that still waits there.
   void sendElement(const XmlElement& element);
   // A receipt, as sendElement() would send its element: the same frame, written from its texts.
   void sendReceipt(OutgoingReceipt receipt);
