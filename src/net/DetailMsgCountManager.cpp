@@ -195,14 +195,28 @@ void DetailMsgCountManager::limit(double& mark, std::shared_ptr<base::Timer>& ti
                                   Action fired, Action now) {
   const double current = base::now();
   if (current - mark < kCoalesceInterval) {
-    if (timer) timer->invalidate();
-    timer.reset();
+    // The action waits for a quiet interval after the last call. A burst keeps the one timer it
+    // started, which looks again when it fires, instead of a new timer for every call.
     mark = current;
-    timer = base::Timer::scheduled(
-        kCoalesceInterval, false, [this, fired](base::Timer&) { (this->*fired)(); },
-        &base::RunLoop::main());
+    if (!timer) scheduleQuiet(mark, timer, fired, kCoalesceInterval);
     return;
   }
   mark = current;
   (this->*now)();
+}
+
+void DetailMsgCountManager::scheduleQuiet(double& mark, std::shared_ptr<base::Timer>& timer,
+                                          Action fired, double after) {
+  timer = base::Timer::scheduled(
+      after, false,
+      [this, &mark, &timer, fired](base::Timer& self) {
+        if (timer.get() != &self) return;
+        const double left = mark + kCoalesceInterval - base::now();
+        if (left > 0) {
+          scheduleQuiet(mark, timer, fired, left);
+          return;
+        }
+        (this->*fired)();
+      },
+      &base::RunLoop::main());
 }
