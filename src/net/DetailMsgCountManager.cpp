@@ -55,10 +55,18 @@ DetailMsgCountManager*& detailMsgCountInstance() {
 
 // A line of a game-2 team chat: the team bar shows it, the conversation list keeps no row for it.
 bool isTeamChatOfGameTwo(const base::Json& message) {
-  const base::Json& raw = message.is_object() && message.contains("payload") ? message["payload"] : base::Json();
-  base::Json payload = raw;
-  if (raw.is_string()) payload = base::parseJson(raw.get_ref<const std::string&>()).value_or(base::Json());
-  return GameCommon::fieldText(payload, "team") == "teamchat" && GameCommon::fieldText(payload, "gameid") == "2";
+  if (!message.is_object()) return false;
+  const auto raw = message.find("payload");
+  if (raw == message.end()) return false;
+  auto teamChatOfGameTwo = [](const base::Json& payload) {
+    return GameCommon::fieldText(payload, "team") == "teamchat" && GameCommon::fieldText(payload, "gameid") == "2";
+  };
+  if (!raw->is_string()) return teamChatOfGameTwo(*raw);
+  // A payload text that never spells the team's kind, not even through an escape, names none:
+  // most lines are no team chat, and they are not parsed for it.
+  const std::string& text = raw->get_ref<const std::string&>();
+  if (text.find("teamchat") == std::string::npos && text.find('\\') == std::string::npos) return false;
+  return teamChatOfGameTwo(base::parseJson(text).value_or(base::Json()));
 }
 
 }  // namespace
