@@ -55,10 +55,18 @@ DetailMsgCountManager*& detailMsgCountInstance() {
 
 // A line of a game-2 team chat: the team bar shows it, the conversation list keeps no row for it.
 bool isTeamChatOfGameTwo(const base::Json& message) {
-  const base::Json& raw = message.is_object() && message.contains("payload") ? message["payload"] : base::Json();
-  base::Json payload = raw;
-  if (raw.is_string()) payload = base::parseJson(raw.get_ref<const std::string&>()).value_or(base::Json());
-  return GameCommon::fieldText(payload, "team") == "teamchat" && GameCommon::fieldText(payload, "gameid") == "2";
+  if (!message.is_object()) return false;
+  const auto raw = message.find("payload");
+  if (raw == message.end()) return false;
+  auto teamChatOfGameTwo = [](const base::Json& payload) {
+    return GameCommon::fieldText(payload, "team") == "teamchat" && GameCommon::fieldText(payload, "gameid") == "2";
+  };
+  if (!raw->is_string()) return teamChatOfGameTwo(*raw);
+  // A payload text that never spells the team's kind, not even through an escape, names none:
+  // most lines are no team chat, and they are not parsed for it.
+  const std::string& text = raw->get_ref<const std::string&>();
+  if (text.find("teamchat") == std::string::npos && text.find('\\') == std::string::npos) return false;
+  return teamChatOfGameTwo(base::parseJson(text).value_or(base::Json()));
 }
 
 }  // namespace
@@ -195,14 +203,28 @@ void DetailMsgCountManager::limit(double& mark, std::shared_ptr<base::Timer>& ti
                                   Action fired, Action now) {
   const double current = base::now();
   if (current - mark < kCoalesceInterval) {
-    if (timer) timer->invalidate();
-    timer.reset();
+    // The action waits for a quiet interval after the last call. A burst keeps the one timer it
+    // started, which looks again when it fires, instead of a new timer for every call.
     mark = current;
-    timer = base::Timer::scheduled(
-        kCoalesceInterval, false, [this, fired](base::Timer&) { (this->*fired)(); },
-        &base::RunLoop::main());
+    if (!timer) scheduleQuiet(mark, timer, fired, kCoalesceInterval);
     return;
   }
   mark = current;
   (this->*now)();
+}
+
+void DetailMsgCountManager::scheduleQuiet(double& mark, std::shared_ptr<base::Timer>& timer,
+                                          Action fired, double after) {
+  timer = base::Timer::scheduled(
+      after, false,
+      [this, &mark, &timer, fired](base::Timer& self) {
+        if (timer.get() != &self) return;
+        const double left = mark + kCoalesceInterval - base::now();
+        if (left > 0) {
+          scheduleQuiet(mark, timer, fired, left);
+          return;
+        }
+        (this->*fired)();
+      },
+      &base::RunLoop::main());
 }

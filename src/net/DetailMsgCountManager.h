@@ -80,6 +80,7 @@ class DetailMsgCountManager {
   // Acts at once unless the last call was less than kCoalesceInterval ago; then (re)starts the
   // timer so that one action follows the last call of the burst.
   void limit(double& mark, std::shared_ptr<base::Timer>& timer, Action fired, Action now);
+  void scheduleQuiet(double& mark, std::shared_ptr<base::Timer>& timer, Action fired, double after);
   // Stores and shows the count.
   void show(int64_t count);
 

@@ -122,6 +122,14 @@ TEST_F(CountersTest, EachMessageKindAddsByItsRule) {
       {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "quiet"}}, 1},
       {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "loud"}}, 1},
       {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "neverSet"}}, 1},
+      // A team chat of game "2" is kept without a row and counts nothing, however its payload
+      // is written; other payloads count as the group's setting says.
+      {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "loud"}, {"payload", R"({"team":"teamchat","gameid":"2"})"}}, 0},
+      {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "loud"}, {"payload", R"({"team":"\u0074eamchat","gameid":"\u0032"})"}}, 0},
+      {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "loud"}, {"payload", Json{{"team", "teamchat"}, {"gameid", "2"}}}}, 0},
+      {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "loud"}, {"payload", R"({"team":"teamchat","gameid":"1"})"}}, 1},
+      {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "loud"}, {"payload", R"({"type":"img","w":640})"}}, 1},
+      {"my_groupchatmsg", {{"msgType", "groupchat"}, {"groupId", "loud"}, {"payload", "not json"}}, 1},
       {"newsMessage", {{"msgType", "dailynews"}}, 0},
       {"newsMessage", {{"msgType", "channel"}}, 1},
       {"my_normalchatmsg", nullptr, 1},
