@@ -69,6 +69,17 @@ class AutoPingModuleTest : public ::testing::Test {
     base::UserDefaults::standard().removeObjectForKey("MyToken");
   }
 
+  // Connects, answers the sign-in, and gives the time the module heard that answer.
+  void signIn(double& heardAt) {
+    ASSERT_TRUE(stream_.connectWithTimeout(-1));
+    ASSERT_TRUE(server_.waitForFrames(1));
+    ChatOfflineMsg answer;
+    answer.jid = "10086@zorvi.chat/s";
+    server_.sendFrame(2, encodeChatBody(answer));
+    ASSERT_TRUE(waitWithoutMainQueue([&] { return module_->lastReceiveTime().has_value(); }));
+    heardAt = *module_->lastReceiveTime();
+  }
+
   size_t heartbeats() const {
     size_t count = 0;
     for (const auto& frame : server_.frames()) count += frame.type == 4 ? 1 : 0;
@@ -85,13 +96,8 @@ TEST_F(AutoPingModuleTest, PingsAfterSilenceOnItsOwnQueueAndReportsAMissingAnswe
   EXPECT_NE(&module_->moduleQueue(), &base::Queue::main());
   EXPECT_NE(&module_->moduleQueue(), &stream_.xmppQueue());
 
-  ASSERT_TRUE(stream_.connectWithTimeout(-1));
-  ASSERT_TRUE(server_.waitForFrames(1));
-  ChatOfflineMsg answer;
-  answer.jid = "10086@zorvi.chat/s";
-  server_.sendFrame(2, encodeChatBody(answer));
-  ASSERT_TRUE(waitWithoutMainQueue([&] { return module_->lastReceiveTime().has_value(); }));
-  const double signedInAt = *module_->lastReceiveTime();
+  double signedInAt = 0;
+  ASSERT_NO_FATAL_FAILURE(signIn(signedInAt));
 
   test::clock().advance(29.9);
   EXPECT_EQ(heartbeats(), 0u);
@@ -121,13 +127,8 @@ TEST_F(AutoPingModuleTest, PingsAfterSilenceOnItsOwnQueueAndReportsAMissingAnswe
 }
 
 TEST_F(AutoPingModuleTest, AMessageReceivedCountsAsASignOfLifeAndMovesTheNextPingOn) {
-  ASSERT_TRUE(stream_.connectWithTimeout(-1));
-  ASSERT_TRUE(server_.waitForFrames(1));
-  ChatOfflineMsg answer;
-  answer.jid = "10086@zorvi.chat/s";
-  server_.sendFrame(2, encodeChatBody(answer));
-  ASSERT_TRUE(waitWithoutMainQueue([&] { return module_->lastReceiveTime().has_value(); }));
-  const double signedInAt = *module_->lastReceiveTime();
+  double signedInAt = 0;
+  ASSERT_NO_FATAL_FAILURE(signIn(signedInAt));
 
   // A message 20 s after the sign-in: the next ping is due 30 s after it, not after the sign-in.
   test::clock().advance(20);
