@@ -75,6 +75,13 @@ std::string toJsonText(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+bool isPlainJsonText(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 std::string toPrettyJsonText(const Json& value) {
   return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }

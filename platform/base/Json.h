@@ -40,4 +40,9 @@ std::optional<Json> parseJson(std::string_view text, bool allowFragments = true,
 std::string toJsonText(const Json& value);
 std::string toPrettyJsonText(const Json& value);
 
+// Whether the text, written as a JSON string, is the text itself between quotes: printable ASCII
+// without a quote or a backslash (ids, kinds, plain words). Such a text can be read from, or
+// spliced into, JSON written by hand without an escape.
+bool isPlainJsonText(std::string_view text);
+
 }  // namespace base

@@ -1,12 +1,12 @@
 #include "chat/dispatch/AckMessageBaseHandler.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "app/AppDelegate.h"
 #include "app/GameCommon.h"
+#include "base/Json.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "chat/transport/MessageService.h"
@@ -17,19 +17,11 @@
 
 namespace {
 
-// Whether the dump of the text as a JSON string is the text in quotes: printable ASCII without a
-// quote or a backslash, which is what message ids are.
-bool quotesAsItIs(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  });
-}
-
 // The delivery receipt's body: which message arrived. Written as the object's dump writes it
 // (keys in order), without making the object: one goes out for every message received.
 std::string receiptBody(const std::string& msgId) {
   static constexpr std::string_view kHead = R"({"msgStatus":"Delivered","received":"true","src_id":)";
-  if (!quotesAsItIs(msgId)) return std::string(kHead) + base::Json(msgId).dump() + "}";
+  if (!base::isPlainJsonText(msgId)) return std::string(kHead) + base::Json(msgId).dump() + "}";
   std::string body;
   body.reserve(kHead.size() + msgId.size() + 3);
   body.append(kHead).append(1, '"').append(msgId).append("\"}");

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/GameCommon.h"
+#include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/Queue.h"
 #include "chat/transport/ReceiptsSent.h"
@@ -37,10 +38,7 @@ std::optional<std::string_view> plainSourceId(std::string_view body) {
       !body.ends_with(kTail))
     return std::nullopt;
   const std::string_view id = body.substr(kHead.size(), body.size() - kHead.size() - kTail.size());
-  const bool plain = std::all_of(id.begin(), id.end(), [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  });
-  return plain ? std::optional<std::string_view>(id) : std::nullopt;
+  return base::isPlainJsonText(id) ? std::optional<std::string_view>(id) : std::nullopt;
 }
 
 }  // namespace

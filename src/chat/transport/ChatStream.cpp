@@ -64,10 +64,14 @@ struct OutgoingMessage {
   EncodedMessage encoded;
 };
 
+// Whether a frame's body is above the bound of one: such a frame is never written.
+bool aboveTheBound(const std::string& frame) {
+  return frame.size() - kChatFrameHeaderSize > static_cast<size_t>(kChatFrameMaxBodySize);
+}
+
 EncodedMessage encodeMsg(ChatMsg msg) {
   std::string frame = encodeChatFrame(msg);
-  if (frame.size() - kChatFrameHeaderSize > static_cast<size_t>(kChatFrameMaxBodySize))
-    return {std::move(msg.msgId), {}};
+  if (aboveTheBound(frame)) return {std::move(msg.msgId), {}};
   return {std::move(msg.msgId), std::move(frame)};
 }
 
@@ -1035,7 +1039,7 @@ void ChatStream::sendReceipt(OutgoingReceipt receipt) {
   // Framed here, on the sender's thread, as a message element is; the task that sends it runs
   // once and hands the frame on to the socket.
   EncodedMessage encoded{{}, receipt.frame()};
-  if (encoded.frame->size() - kChatFrameHeaderSize > static_cast<size_t>(kChatFrameMaxBodySize)) {
+  if (aboveTheBound(*encoded.frame)) {
     encoded.msgId = base::trimWhitespace(receipt.id);
     encoded.frame.reset();
   }

@@ -82,6 +82,22 @@ TEST(Json, SharedDictionaryIsSeenByEveryHolder) {
   EXPECT_EQ((*row)["status"], "3");
 }
 
+TEST(Json, APlainTextIsOneTheWriterPutsBetweenQuotesAsItIs) {
+  const struct {
+    std::string text;
+    bool plain;
+  } cases[] = {
+      {"m-1", true},   {"", true},       {"a b ~!", true}, {"8F2C-0a_b.c/d", true},
+      {"a\"b", false}, {"a\\b", false}, {"tab\t", false}, {"\x1f", false},
+      {"\x7f", false}, {"中文", false},
+  };
+  for (const auto& [text, plain] : cases) {
+    EXPECT_EQ(base::isPlainJsonText(text), plain) << text;
+    // What is taken as plain is what the writer itself writes between quotes, unescaped.
+    if (plain) EXPECT_EQ(base::toJsonText(base::Json(text)), "\"" + text + "\"") << text;
+  }
+}
+
 }  // namespace
 
 }  // namespace json_test
