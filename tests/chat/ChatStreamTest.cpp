@@ -734,8 +734,9 @@ TEST_F(ChatStreamTest, AMessageSentFromAnotherThreadGoesStraightToTheSocketUnles
     release.set_value();
     // A filter is asked on the main queue: it runs while this waits.
     ASSERT_TRUE(waitUntil([&] { return server_.frames().size() > before; }));
-    if (listener && listener->hearsSentMessages())
+    if (listener && listener->hearsSentMessages()) {
       EXPECT_TRUE(waitUntil([&] { return listener->count("didSendMessage " + message.id()) == 1; }));
+    }
     const auto frames = framesOfType(3);
     ASSERT_FALSE(frames.empty());
     const std::optional<ChatMsg> got = decodeChatMsg(frames.back().body);

@@ -94,7 +94,9 @@ TEST(Json, APlainTextIsOneTheWriterPutsBetweenQuotesAsItIs) {
   for (const auto& [text, plain] : cases) {
     EXPECT_EQ(base::isPlainJsonText(text), plain) << text;
     // What is taken as plain is what the writer itself writes between quotes, unescaped.
-    if (plain) EXPECT_EQ(base::toJsonText(base::Json(text)), "\"" + text + "\"") << text;
+    if (plain) {
+      EXPECT_EQ(base::toJsonText(base::Json(text)), "\"" + text + "\"") << text;
+    }
   }
 }
 
