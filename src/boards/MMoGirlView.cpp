@@ -12,6 +12,7 @@
 #include "base/Queue.h"
 #include "boards/MMoGirlViewH5Controller.h"
 #include "boards/gagwall/ZVGagWallController.h"
+#include "feed/interactions/CirclePostChange.h"
 #include "media/UIImageViewNetImage.h"
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
@@ -69,6 +70,9 @@ void MMoGirlView::buildView() {
   base::NotificationCenter::defaultCenter().addObserver(
       this, kNewPhotoNotification, nullptr,
       [this](const base::Notification& notification) { sendNEWMogirlPhoto(notification); });
+  base::NotificationCenter::defaultCenter().addObserver(
+      this, CirclePostChange::kNotification, nullptr,
+      [this](const base::Notification& notification) { takePostChange(notification); });
   const ui::Size screen = ui::Screen::main().size();
   flowLayout_ = std::make_shared<WaterFLayout>();
   flowLayout_->setMinimumColumnSpacing(10);
@@ -226,6 +230,34 @@ void MMoGirlView::sendNEWMogirlPhoto(const base::Notification& notification) {
   cView_->setContentOffset({0, 0}, true);
   hidefriendlyLoadingText();
   reloadWall();
+}
+
+void MMoGirlView::takePostChange(const base::Notification& notification) {
+  const base::Json& change = notification.userInfo;
+  const std::string postId = GameCommon::fieldText(change, "id");
+  if (GameCommon::isEmtity(postId)) return;
+  const std::string isZan = GameCommon::fieldText(change, "isZan");
+  const bool withComment = change.is_object() && change.contains("comment") && change["comment"].is_object();
+  const bool commentDeleted = !GameCommon::isEmtity(GameCommon::fieldText(change, "commentId"));
+  bool changed = false;
+  for (auto& item : m_array_) {
+    if (!item.is_object() || GameCommon::fieldText(item, "messageId") != postId) continue;
+    if (!GameCommon::isEmtity(isZan)) {
+      const bool liked = mmoGirlInteger(isZan) != 0;
+      if (liked != (GameCommon::fieldText(item, "isZan") != "0")) {
+        const int64_t likes = mmoGirlInteger(GameCommon::fieldText(item, "zanNum")) + (liked ? 1 : -1);
+        item["zanNum"] = std::to_string(likes > 0 ? likes : 0);
+        item["isZan"] = liked ? "1" : "0";
+        changed = true;
+      }
+    }
+    if (withComment || commentDeleted) {
+      const int64_t comments = mmoGirlInteger(GameCommon::fieldText(item, "commentNum")) + (withComment ? 1 : -1);
+      item["commentNum"] = std::to_string(comments > 0 ? comments : 0);
+      changed = true;
+    }
+  }
+  if (changed) reloadWall();
 }
 
 // ---- Sizes ----

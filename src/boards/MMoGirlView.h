@@ -2,7 +2,8 @@
 // The board's photo wall: a two-column waterfall of the photos female players posted for the
 // selected character's game, loaded page by page ("380"), refreshed on a pull, extended near the
 // end, liked and unliked ("381", kept for later without a network) with a flying heart, and topped
-// by the header of discover entries. A newly posted photo ("sendNewMGirlPhoto") goes first.
+// by the header of discover entries. A newly posted photo ("sendNewMGirlPhoto") goes first; a
+// like or a comment made on a photo's post page counts on its card.
 // The channel's copy of the wall (ZVMoGirlView) is the same wall without the header.
 
 #include <cstdint>
@@ -69,6 +70,9 @@ class MMoGirlView : public BaseView,
   void footerRefreshing() override;
   // A photo just posted: first in the list.
   void sendNEWMogirlPhoto(const base::Notification& notification);
+  // A like or a comment given or taken back on a photo's post, on the screens opened from the
+  // wall: its card counts it as the post page does.
+  void takePostChange(const base::Notification& notification);
   // Appends the items and reloads.
   void setDataArray(const base::Json& items);
   // The load-more footer under the photos.

@@ -76,9 +76,11 @@ void ChannelListView::setUp() {
     const base::Json channel = channelListObject(note);
     if (delegate_) delegate_->attentionChannel(*this, channel);
     if (note.object) removeChannelFromList(GameCommon::fieldText(channel, "id"));
+    requestListAgain();
   });
   center.addObserver(this, "cancelAttentionChannelSuccessful", nullptr, [this](const base::Notification& note) {
     removeChannelFromList(GameCommon::getNewStringWithId(channelListObject(note)).value_or(""));
+    requestListAgain();
   });
   center.addObserver(this, "updataChannelInfo", nullptr,
                      [this](const base::Notification& note) { applyChannelInfo(channelListObject(note), true); });
@@ -273,6 +275,12 @@ void ChannelListView::baseViewReloadData() {
 }
 
 // ---- Notifications ----
+
+void ChannelListView::requestListAgain() {
+  const base::JsonRef character = TempData::sharedInstance().getCharacterInfo();
+  const base::Json selected = character ? *character : base::Json();
+  requestChannelList(GameCommon::fieldText(selected, "gameid"), GameCommon::fieldText(selected, "id"));
+}
 
 void ChannelListView::removeChannelFromList(const std::string& channelId) {
   if (GameCommon::isEmtity(channelId)) return;

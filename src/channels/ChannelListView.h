@@ -2,8 +2,9 @@
 // The channel list of the channels tab for the current game character, in one table: the search
 // strip, the game's banners, the followed-channels row, "推荐频道" and "更新频道" (which pages on
 // when pulled up). It loads from the application server ("799", "773", banners "809"), keeps
-// current through the notifications of the channel screens, and opens channels and banner
-// targets by handing the new screen to its host.
+// current through the notifications of the channel screens (a channel followed or left is asked
+// for again, so that the followed-channels row counts it), and opens channels and banner targets
+// by handing the new screen to its host.
 
 #include <cstdint>
 #include <memory>
@@ -115,6 +116,9 @@ class ChannelListView : public BaseView,
   void setUp();
   std::weak_ptr<ChannelListView> weakList();
   void applyChannelInfo(const base::Json& object, bool edited);
+  // The list of the selected character asked for again, as a pull asks: the followed-channels
+  // row the server describes changes only with a list answer.
+  void requestListAgain();
   // The toast at the end of the further channels: shown after the usual delay, and only when the
   // list has stayed on screen since it asked.
   void showNoMoreChannels();

@@ -118,6 +118,45 @@ TEST(MoGirlBoardLaunchedTest, APhotoOpensItsPostAndItsLikeIsTheCardsLike) {
   EXPECT_EQ(wall->m_array()[0]["commentNum"], std::to_string(std::stoll(comments) + 1));
 }
 
+// 晨风 likes and comments on a photo's post and goes back to the board: its card counts his like
+// and his comment at once, as the post page did, without a pull, and its heart is his like.
+TEST(MoGirlBoardLaunchedTest, ALikeAndACommentOnAPhotosPostCountOnItsCardOnReturn) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  MMoGirlView* wall = boardWall(app);
+  ASSERT_NE(wall, nullptr) << "the board shows no photo";
+  auto first = card(*wall, 0);
+  ASSERT_NE(first, nullptr);
+  const bool likedBefore = wall->m_array()[0]["isZan"] == "1";
+  const int64_t likes = std::stoll(first->zanLB->text());
+  const int64_t comments = std::stoll(first->commentLB->text());
+
+  ASSERT_TRUE(app.tap(*first->imageView));
+  auto* post = app.frontmostAs<OnceDynamicViewController>();
+  ASSERT_NE(post, nullptr) << "the photo opened no post";
+  app.settle();
+  ASSERT_TRUE(app.tap(*post->likeButton()));
+  const std::string liked = std::to_string(likes + (likedBefore ? -1 : 1));
+  ASSERT_TRUE(app.waitUntil([&] { return post->textLable()->text() == liked; }));
+  ASSERT_TRUE(app.tap(*post->commentButton()));
+  auto* reply = app.frontmostAs<ReplyViewController>();
+  ASSERT_NE(reply, nullptr);
+  app.settle();
+  ASSERT_TRUE(app.tap(*reply->textView->internalTextView()));
+  ASSERT_TRUE(app.type("好看"));
+  ASSERT_TRUE(app.pressReturn());
+  ASSERT_TRUE(app.waitUntil([&] { return reply->numberOfRows(*reply->m_replyTabel(), 0) == 1; }));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_NE(app.frontmostAs<MMogirlViewController>(), nullptr);
+
+  first = card(*wall, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->zanLB->text(), liked) << "the card keeps the likes it had";
+  EXPECT_EQ(first->commentLB->text(), std::to_string(comments + 1)) << "the card keeps the comments it had";
+  EXPECT_EQ(wall->m_array()[0]["isZan"], std::string(likedBefore ? "0" : "1"));
+}
+
 // 夜雨 has put 晨风 on her black list, which tells her that he can no longer comment on what she
 // posts: his comment on her photo is refused with a word that says why, and the photo keeps none.
 TEST(MoGirlBoardLaunchedTest, ACommentOnAPhotoOfOneWhoBlackListedHimIsRefusedWithTheReason) {

@@ -1,6 +1,7 @@
 // Following a channel and leaving it again in the program launched on the stand-ins, as 晨风 does
 // it from a channel's own screen and its 频道详情: the head of the channel's screen counts him among
-// the members while he follows, and no longer once he has left.
+// the members while he follows, and no longer once he has left; back on the channels tab, its row
+// of followed channels counts the channels he follows now.
 
 #include <string>
 
@@ -64,6 +65,42 @@ TEST_P(ChannelFollowingLaunchedTest, TheHeadCountsTheUserWhileHeFollowsAndNotAft
   ASSERT_EQ(app.frontmost(), shown) << "left, back at the channel";
   EXPECT_EQ(headOf(app), name + "\n" + channel.none) << "he still counts among the members after leaving";
   EXPECT_TRUE(LaunchedApp::showsText("关注频道")) << "following is offered again";
+}
+
+// 晨风 follows one channel of game 1 (公会招募). He follows 截图分享站 and goes back to the tab: the
+// row of his followed channels counts two at once, without a pull; he leaves it again from its
+// 频道详情 and goes back: one.
+TEST(ChannelFollowedRowLaunchedTest, TheRowOfFollowedChannelsCountsAChannelFollowedAndLeft) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* tab = openChannels(app);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("共1个频道"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("截图分享站"));
+  ASSERT_NE(app.frontmostAs<ChannelDetailViewController>(), nullptr);
+  ASSERT_TRUE(app.tapText("关注频道"));
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<ChannelListViewController>(), tab);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("共2个频道"); }))
+      << "the row keeps the count it had: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText("截图分享站")) << "the channel followed stays among the others";
+
+  // He leaves it from its 频道详情, reached from the row of his followed channels.
+  ASSERT_TRUE(app.tapText("我关注的频道"));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("截图分享站"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("截图分享站"));
+  ASSERT_NE(app.frontmostAs<ChannelDetailViewController>(), nullptr);
+  app.tap(ui::Point{ui::Screen::main().bounds().width() - 30, 42});
+  ASSERT_NE(app.frontmostAs<ChannelInfoController>(), nullptr);
+  ASSERT_TRUE(app.tapText("取消关注"));
+  // Back through the channel and the list of his followed channels.
+  for (int back = 0; back < 3 && app.frontmostAs<ChannelListViewController>() == nullptr; ++back)
+    ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<ChannelListViewController>(), tab);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("共1个频道"); }))
+      << "the row keeps the count it had: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 INSTANTIATE_TEST_SUITE_P(UserChannelAndCollection, ChannelFollowingLaunchedTest,
