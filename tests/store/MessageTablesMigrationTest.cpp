@@ -41,6 +41,8 @@ class MessageTablesMigrationTest : public LocalStoreTest {
     DataStoreManager::tearDownDataBase();
     removeFiles();
     std::filesystem::copy_file(kData / "messages-before-partial-indexes.db", path_);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::owner_write);
   }
   void TearDown() override {
     LocalStoreTest::TearDown();
