@@ -15,8 +15,10 @@
 #include "support/TestEnvironment.h"
 #include "base/Clock.h"
 #include "base/Json.h"
+#include "db/Model.h"
 #include "platform/db/FileChecks.h"
 #include "store/LocalStoreFixture.h"
+#include "store/LocalStoreModel.h"
 
 namespace message_tables_migration_test {
 
@@ -92,7 +94,13 @@ TEST_F(MessageTablesMigrationTest, AFileOfTheFormatBeforeKeepsEveryRowAndReadsAs
                   "SELECT count(*) FROM DSThumbMsgs"),
             "6\n4\n7");
 
+  const std::string versionBefore = shell("SELECT value FROM _meta WHERE key = 'version'");
+
   DataStoreManager::setDefaultDataBase("42", "LocalStore");
+  // The file now says which declaration it follows.
+  EXPECT_NE(shell("SELECT value FROM _meta WHERE key = 'version'"), versionBefore);
+  EXPECT_EQ(shell("SELECT value FROM _meta WHERE key = 'version'"),
+            std::to_string(db::Model::named(kLocalStoreModelName).version()));
   EXPECT_EQ(indexesOf("DSCommonMsgs"),
             "CREATE INDEX \"_index.DSCommonMsgs.messageuuid\" ON \"DSCommonMsgs\" "
             "(\"_folded_messageuuid\"); "
