@@ -38,10 +38,20 @@ struct Index {
   // were made, and nothing is sorted.
   Index(std::string name, std::vector<std::string> attributes, bool lastDescending)
       : name(std::move(name)), attributes(std::move(attributes)), lastDescending(lastDescending) {}
+  // `onlyWhereSet`: a row whose first attribute is unset is left out of the index. A look-up by
+  // that attribute's value never finds such a row, so the index serves the same look-ups, and a
+  // row written without the attribute (a received message names no receiver) costs it nothing.
+  Index(std::string name, std::vector<std::string> attributes, bool lastDescending,
+        bool onlyWhereSet)
+      : name(std::move(name)),
+        attributes(std::move(attributes)),
+        lastDescending(lastDescending),
+        onlyWhereSet(onlyWhereSet) {}
 
   std::string name;  // unique within its entity
   std::vector<std::string> attributes;
   bool lastDescending = false;
+  bool onlyWhereSet = false;
 
   bool operator==(const Index&) const = default;
 };

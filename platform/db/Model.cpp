@@ -157,7 +157,8 @@ uint64_t Model::version() const {
                                   attribute.caseBlind ? ":c" : ""));
     }
     for (const Index& index : entity->indexes) {
-      lines.push_back(fmt::format("I{}:{}", index.name, fmt::join(index.attributes, ",")));
+      lines.push_back(fmt::format("I{}:{}{}", index.name, fmt::join(index.attributes, ","),
+                                  index.onlyWhereSet ? ":set" : ""));
     }
     std::sort(lines.begin(), lines.end());
     for (const std::string& line : lines) hash = fnv1a("\n" + line, hash);

@@ -1,6 +1,7 @@
 #include "db/SqlWriter.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 
@@ -548,15 +549,17 @@ std::string SqlWriter::indexName(const Entity& entity, const Index& index) {
 }
 
 std::string SqlWriter::createIndex(const Entity& entity, const Index& index) {
-  std::string columns;
+  std::vector<std::string> columns;
   for (const std::string& name : index.attributes) {
     const Attribute* attribute = entity.attribute(name);
-    if (!columns.empty()) columns += ", ";
-    columns += quote(attribute && attribute->caseBlind ? foldedColumn(name) : name);
+    columns.push_back(quote(attribute && attribute->caseBlind ? foldedColumn(name) : name));
   }
-  if (index.lastDescending && !index.attributes.empty()) columns += " DESC";
-  return fmt::format("CREATE INDEX {} ON {} ({})", quote(indexName(entity, index)),
-                     quote(entity.name), columns);
+  std::string sql = fmt::format("CREATE INDEX {} ON {} ({}{})", quote(indexName(entity, index)),
+                                quote(entity.name), fmt::join(columns, ", "),
+                                index.lastDescending && !columns.empty() ? " DESC" : "");
+  // A folded text is unset exactly when its value is, so the folded column tells the rows apart.
+  if (index.onlyWhereSet && !columns.empty()) sql += fmt::format(" WHERE {} IS NOT NULL", columns[0]);
+  return sql;
 }
 
 }  // namespace db

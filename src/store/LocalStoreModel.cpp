@@ -45,17 +45,19 @@ std::vector<db::Entity> localStoreEntities() {
         text("msgContent"), text("msgType"), text("payload"), date("senTime"),
         text("receiveTime"), text("status"), text("audioType"), text("msgFilesID")},
        // A message by its id; a partner's messages are those it sent or received, each kind
-       // newest first, so that a page of them is read from the two indexes alone.
+       // newest first, so that a page of them is read from the two indexes alone. Only own
+       // messages name a receiver: a received one is not in that index.
        {"messageuuid", {"sender", {"sender", "receiveTime"}, true},
-        {"receiver", {"receiver", "receiveTime"}, true}}},
+        {"receiver", {"receiver", "receiveTime"}, true, true}}},
       {"DSGroupMsgs",
        {key("messageuuid"), text("sender"), key("receiver"), text("senderNickname"),
         text("msgContent"), key("msgType"), text("payload"), date("senTime"),
         text("receiveTime"), text("status"), text("audioType"), text("msgFilesID"),
         key("groupId"), text("teamPosition"), integer("serialnumber"), flag("hideStatus")},
        // A message by its id; a group's messages (by group id, or by receiver as own messages
-       // have it), by serial number.
-       {"messageuuid", {"groupSerial", {"groupId", "serialnumber"}}, "receiver"}},
+       // have it, received ones not), by serial number.
+       {"messageuuid", {"groupSerial", {"groupId", "serialnumber"}},
+        {"receiver", {"receiver"}, false, true}}},
       {"DSGroupBubbleImg", {key("groupId"), text("bubbleImg")}, {"groupId"}},
       {"DSChatRoomMessage",
        {key("messageuuid"), text("msgBody"), text("msgType"), text("fromId"), text("toId"),

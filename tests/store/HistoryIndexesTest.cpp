@@ -102,7 +102,7 @@ TEST_F(HistoryIndexesTest, AnEarlierFileIsMigratedOnceAtOpenAndStaysReadableByTh
       "CREATE INDEX \"_index.DSCommonMsgs.messageuuid\" ON \"DSCommonMsgs\" "
       "(\"_folded_messageuuid\"); "
       "CREATE INDEX \"_index.DSCommonMsgs.receiver\" ON \"DSCommonMsgs\" (\"_folded_receiver\", "
-      "\"receiveTime\" DESC); "
+      "\"receiveTime\" DESC) WHERE \"_folded_receiver\" IS NOT NULL; "
       "CREATE INDEX \"_index.DSCommonMsgs.sender\" ON \"DSCommonMsgs\" (\"_folded_sender\", "
       "\"receiveTime\" DESC)";
   EXPECT_EQ(messageIndexes(), migrated);

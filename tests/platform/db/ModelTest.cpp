@@ -95,6 +95,11 @@ TEST(Model, TheVersionFollowsTheSchemaNotTheOrderOfDeclaration) {
   unindexed.addEntity({"A", a.attributes, {}});
   unindexed.addEntity(b);
   EXPECT_NE(unindexed.version(), second.version());
+  // An index that leaves out the rows without its first attribute is another index.
+  db::Model partial("LocalStore");
+  partial.addEntity({"A", a.attributes, {{"x", {"x"}, false, true}}});
+  partial.addEntity(b);
+  EXPECT_NE(partial.version(), second.version());
 }
 
 }  // namespace
