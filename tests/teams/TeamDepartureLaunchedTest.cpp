@@ -1,6 +1,7 @@
-// A member who leaves his team from its page, in the program launched on the stand-ins: back on
-// the messages tab the team's conversation row is gone with the team, as it goes for a member the
-// captain removes, instead of staying there and opening a chat of a team he is no longer in.
+// A member's team ending, in the program launched on the stand-ins: one who leaves his team from
+// its page finds its conversation row gone from the messages tab, as it goes for a member the
+// captain removes, instead of staying there and opening a chat of a team he is no longer in; one
+// whose captain dissolves the team while its chat is open sees the chat's title count no members.
 
 #include <string>
 
@@ -9,8 +10,10 @@
 #include "chat/screen/KKChatController.h"
 #include "messages/MessageView.h"
 #include "support/app/LaunchedApp.h"
+#include "support/app/OtherUser.h"
 #include "teams/info/ItemInfoViewController.h"
 #include "ui/AlertView.h"
+#include "ui/Label.h"
 
 namespace team_departure_launched_test {
 
@@ -20,6 +23,8 @@ using test::LaunchedApp;
 
 // 夜雨 is a member of 青柠's team of game 2; its chat has a line of 青柠's in the messages tab.
 constexpr const char* kTeam = "黄金局求稳，晚上九点开";
+// Her captain, 青柠.
+constexpr const char* kCaptain = "10004";
 // A group of his, whose row stays.
 constexpr const char* kOtherRow = "周末开黑群";
 
@@ -58,6 +63,32 @@ TEST(TeamDepartureLaunchedTest, TheTeamsRowGoesFromTheMessagesTabOfTheMemberWhoL
     app.wait(MessageView::kRefreshInterval);
     return LaunchedApp::showsText(kOtherRow) && !LaunchedApp::showsText(kTeam);
   })) << "the row of the team he left stays: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// 青柠 dissolves her team while 夜雨 has its chat open: the chat shows the line of the dissolution
+// and its title no longer counts the members the team had ("[2/5]"): nobody is in it any more.
+TEST(TeamDepartureLaunchedTest, TheOpenChatOfATeamItsCaptainDissolvedCountsNoMembers) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(0));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText(kTeam));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "her team's row opened no chat";
+  ASSERT_TRUE(chat->isTeam);
+  const std::string counted = "[2/5]";
+  ASSERT_EQ(chat->titleLabel()->text(), counted + kTeam);
+
+  test::OtherUser captain(app.servers(), kCaptain, "青柠");
+  const auto dissolved = captain.call("270", {{"gameid", chat->gameId}, {"roomId", chat->roomId}});
+  ASSERT_TRUE(dissolved.ok) << dissolved.error.dump();
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("队伍已解散"); }))
+      << "her open chat does not show the dissolution: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text() == std::string("[0/5]") + kTeam; }))
+      << "the title still counts the members: " << chat->titleLabel()->text();
 }
 
 }  // namespace
