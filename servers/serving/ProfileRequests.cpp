@@ -355,6 +355,7 @@ base::Json ProfileRequests::block(const AppRequest& request, const std::string& 
   const std::string target = request.param("userid");
   if (!accounts_.findByUserId(target)) return RequestTable::refused("用户不存在");
   if (target == asker) return RequestTable::refused("不能拉黑自己");
+  const std::string before = relation(asker, target);
   store_.write([&](ServingStore::Work& work) {
     work.run("DELETE FROM profile_follows WHERE (follower = ?1 AND followee = ?2) OR "
              "(follower = ?2 AND followee = ?1)",
@@ -363,6 +364,9 @@ base::Json ProfileRequests::block(const AppRequest& request, const std::string& 
     return true;
   });
   base::log::info("app server: 226 " + asker + " black-listed " + target);
+  // Black-listing ends the follows both ways: one whom the asker followed hears of it as of an
+  // unfollow, and of nothing more.
+  if (before == "1" || before == "2") tellRelationChanged(asker, target, "deletePerson", "取消了对你的关注");
   return RequestTable::ok();
 }
 

@@ -32,7 +32,7 @@ class ProfileRequests {
   ProfileRequests(ServingStore& store, AccountBook& accounts, GroupBook& groups);
   void addTo(RequestTable& table);
   // The chat server that tells a user when another follows him ("sayHello") or no longer does
-  // ("deletePerson"); without one nobody is told.
+  // ("deletePerson", also when he black-listed him); without one nobody is told.
   void setChat(StandInChatServer* chat) { chat_ = chat; }
   // A one-to-one chat message the sender wrote: one to a friend counts for his daily chat task.
   void noteChat(const std::string& sender, const std::string& recipient);

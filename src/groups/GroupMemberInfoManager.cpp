@@ -140,8 +140,11 @@ void GroupMemberInfoManager::startRequest(const std::string& userId, const std::
         base::Json member = entity;
         if (GameCommon::isEmtity(GameCommon::fieldText(member, "userid"))) member["userid"] = userId;
         DataStoreManager::saveDSGroupUser(
-            member, groupId, [this, entity, generation](bool saved, const std::string&) {
+            member, groupId, [this, userId, groupId, entity, generation](bool saved, const std::string&) {
               if (!saved || !isCurrent(generation)) return;
+              // A row drawn while the answer was on its way put the old record back into memory:
+              // the rows that hear of the new one read it from the store.
+              removeUserCacheInfo(userId, groupId);
               base::NotificationCenter::defaultCenter().post(kMemberSaved, nullptr, entity);
             });
       },

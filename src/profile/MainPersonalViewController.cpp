@@ -92,6 +92,10 @@ void MainPersonalViewController::registeredNotification() {
                      [this](const base::Notification& note) { userShipTypeNumberNotification(note); });
   center.addObserver(this, "getNewRRSInfo", nullptr,
                      [this](const base::Notification& note) { detailHotRssInfo(personalCarried(note)); });
+  // Someone stopped following the signed-in user (the chat server's "deletePerson"): the relation
+  // counters the server keeps have changed, so they are asked for again.
+  center.addObserver(this, "deleteAttentionReceived", nullptr,
+                     [this](const base::Notification&) { requestUserShipTypeNumber(); });
   // The friend-circle row's counters change when the circle or a notice changes them.
   center.addObserver(this, "refreshCircleCount", nullptr, [this](const base::Notification&) {
     if (m_myTableView_) m_myTableView_->reloadData();

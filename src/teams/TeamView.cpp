@@ -599,13 +599,16 @@ void TeamView::clickedButtonAtIndex(ui::AlertView& alert, int64_t buttonIndex) {
             view->hud()->show(true);
           }
         },
-        [list](const base::Json&) {
+        [list, groupId](const base::Json&) {
           auto view = list();
           if (!view) return;
           const base::Json exit = view->exitDictionary();
           auto& center = base::NotificationCenter::defaultCenter();
           center.post("refreshTeamList_tq");
           center.post("exitTeamChatRoom", &exit);
+          // The chat server's notice of his leaving may have come first, while the team was still
+          // his current one, and then it left the team's traces (its conversation row) alone.
+          TeamManager::singleton().clearTeamMessage(groupId);
           if (view->hud()) view->hud()->hide(true);
           view->showMessageWindowWithContent("已退出", 1);
         },

@@ -1,6 +1,7 @@
 // A group's changes as its members meet them in the program launched on the stand-ins: a name the
 // owner saves reaches a member's messages tab and the title of his open chat without his opening
-// the group's page; the friends offered for an invitation into the group are those not in it,
+// the group's page; a nickname a member gives himself in the group names his lines on the other
+// members' chats; the friends offered for an invitation into the group are those not in it,
 // also on a device where the friends page was never opened.
 
 #include <algorithm>
@@ -71,6 +72,38 @@ TEST(GroupRenameLaunchedTest, ANameTheOwnerSavesReachesAMembersChatTitleAndMessa
     return LaunchedApp::showsText(renamed);
   })) << "the messages row keeps the old name";
   EXPECT_FALSE(LaunchedApp::showsText(kWeekendName));
+}
+
+// 夜雨 has the group's chat open, with a line of 晨风's under his nickname; he gives himself the
+// nickname 风哥 in the group and writes again: his lines there are named 风哥, as on his own device.
+TEST(GroupNickNameLaunchedTest, ANicknameAMemberGivesHimselfNamesHisLinesOnAnothersChat) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  const auto group = test::OtherUser::group(kWeekendGroup);
+  ASSERT_FALSE(app.other().sendText(group, "今晚九点开黑").empty());
+  auto* chat = app.openChatFromMessagesTab(kWeekendName);
+  ASSERT_NE(chat, nullptr);
+  const auto shows = [&](const char* text) {
+    return app.waitUntil([&] {
+      app.wait(0.5);
+      return LaunchedApp::showsText(text);
+    });
+  };
+  ASSERT_TRUE(shows("今晚九点开黑")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(shows(test::demoUserA().name.c_str())) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+
+  const std::string nickName = "风哥";
+  const auto reply = app.other().call(
+      "714", {{"groupId", kWeekendGroup}, {"nickName", nickName}, {"memberUserId", test::demoUserA().userId}});
+  ASSERT_TRUE(reply.ok) << reply.error.dump();
+  app.other().setNameInGroups(nickName);
+  ASSERT_FALSE(app.other().sendText(group, "八点半先热身").empty());
+  ASSERT_TRUE(shows("八点半先热身")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_TRUE(shows(nickName.c_str())) << "his lines keep his nickname: "
+                                        << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText(test::demoUserA().name));
 }
 
 TEST(GroupInvitationLaunchedTest, TheOwnersInvitationOffersOnlyFriendsOutsideTheGroup) {

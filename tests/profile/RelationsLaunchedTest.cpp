@@ -298,6 +298,35 @@ TEST(RelationsLaunchedTest, AFriendBlackListedFromHerPageIsNoLongerCountedOnTheO
       << "the own tab counts " << menu->friendTb->titleTextLabel()->text() << " friends, " << before << " before";
 }
 
+// 晨风 puts his friend 夜雨 on his black list while she looks at her own tab: neither follows the
+// other any more, and her tab counts one friend, one followed user and one fan fewer, as his own
+// tab does for him, without her having to change anything herself.
+TEST(RelationsLaunchedTest, BlackListedByAFriendHerOwnTabCountsHimNoLonger) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  auto* menu = menuOfTheOwnTab(app);
+  ASSERT_NE(menu, nullptr);
+  // Each counter's number, without the new ones it adds ("22 +10").
+  const auto counters = [&] {
+    std::vector<std::string> numbers;
+    for (const auto* counter : {menu->friendTb.get(), menu->attentionTb.get(), menu->fansTb.get()}) {
+      const std::string text = counter->titleTextLabel()->text();
+      numbers.push_back(text.substr(0, text.find(' ')));
+    }
+    return numbers;
+  };
+  ASSERT_TRUE(app.waitUntil([&] { return !counters()[0].empty(); }));
+  std::vector<std::string> fewer;
+  for (const std::string& count : counters()) fewer.push_back(std::to_string(std::stoll(count) - 1));
+
+  const auto blocked = app.other().call("226", {{"userid", test::demoUserB().userId}});
+  ASSERT_TRUE(blocked.ok) << blocked.error.dump();
+  EXPECT_TRUE(app.waitUntil([&] { return counters() == fewer; }))
+      << "her tab counts " << ::testing::PrintToString(counters()) << ", not " << ::testing::PrintToString(fewer);
+}
+
 // 晨风 puts his friend 夜雨 on his black list from her page, which tells him that she can then
 // neither chat with him nor comment on his posts: her comment on his post is refused with a word
 // that says why, and neither the post nor his notices get it.

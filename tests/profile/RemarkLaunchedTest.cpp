@@ -1,5 +1,6 @@
 // A remark name given in the launched program on the stand-ins: 晨风 names his friend 夜雨 from her
-// page, and the friends list he goes back to shows her by that name and finds her by it.
+// page, and the list he opened her page from (his friends, the users he follows) shows her by that
+// name when he goes back to it.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "profile/page/NewUserInfoController.h"
 #include "profile/page/SetRemarkNameViewController.h"
 #include "profile/personal/PersonalMenuCell.h"
+#include "profile/relations/FansAndAttentionController.h"
+#include "profile/relations/FansCell.h"
 #include "profile/relations/FriendListViewController.h"
 #include "profile/views/NewPersonalTableViewCell.h"
 #include "discover/views/SearchResultView.h"
@@ -44,7 +47,60 @@ NewPersonalTableViewCell* rowNamed(LaunchedApp& app, ui::View& list, const std::
   return nullptr;
 }
 
+// The visible row of the followed list that shows this name, scrolling down for it.
+FansCell* followedRowNamed(LaunchedApp& app, ui::View& lists, const std::string& name) {
+  for (int turn = 0; turn < 10; ++turn) {
+    std::vector<FansCell*> rows;
+    collect(lists, rows);
+    for (auto* row : rows)
+      if (row->nameLabel->text() == name && LaunchedApp::isVisible(*row)) return row;
+    app.wheel(ui::Point{160, 400}, 0, 200);
+  }
+  return nullptr;
+}
+
+// On the open user page: 备注 from its menu, the field emptied, the remark typed and saved; true
+// once the editor has gone.
+bool giveRemark(LaunchedApp& app, NewUserInfoController& page, const std::string& remark) {
+  if (!app.tap(*page.editButton()) || !app.tapText("备注")) return false;
+  auto* editor = app.frontmostAs<SetRemarkNameViewController>();
+  if (editor == nullptr || !app.tap(*editor->m_remarkText())) return false;
+  for (int i = 0; i < 10; ++i) app.pressBackspace();
+  if (!app.type(remark) || !app.tapText("完 成")) return false;
+  return app.waitUntil([&] { return app.frontmostAs<SetRemarkNameViewController>() == nullptr; });
+}
+
 }  // namespace
+
+// 晨风 opens 夜雨's page from the users he follows (关注) and gives her a remark: back on that list,
+// her row shows the remark, as her page does, not the nickname it was loaded with.
+TEST(RemarkLaunchedTest, ARemarkGivenOnHerPageNamesHerInTheFollowedList) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(app.selectTab(4));
+  auto* own = app.frontmostAs<MainPersonalViewController>();
+  ASSERT_NE(own, nullptr);
+  std::vector<PersonalMenuCell*> menus;
+  collect(*own->view(), menus);
+  ASSERT_FALSE(menus.empty());
+  ASSERT_TRUE(app.tap(*menus.front()->attentionTb));
+  auto* lists = app.frontmostAs<FansAndAttentionController>();
+  ASSERT_NE(lists, nullptr);
+  auto* her = followedRowNamed(app, *lists->view(), test::demoUserB().name);
+  ASSERT_NE(her, nullptr) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tap(*her));
+  auto* page = app.frontmostAs<NewUserInfoController>();
+  ASSERT_NE(page, nullptr);
+  app.settle();
+  ASSERT_TRUE(giveRemark(app, *page, "小雨")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  if (app.frontmostAs<NewUserInfoController>() == page) {
+    ASSERT_TRUE(app.pressEscape());
+  }
+  ASSERT_EQ(app.frontmostAs<FansAndAttentionController>(), lists);
+  EXPECT_NE(followedRowNamed(app, *lists->view(), "小雨"), nullptr)
+      << "her row keeps the old name: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_EQ(followedRowNamed(app, *lists->view(), test::demoUserB().name), nullptr);
+}
 
 TEST(RemarkLaunchedTest, ARemarkGivenOnHerPageNamesHerInTheFriendsList) {
   LaunchedApp app;
@@ -63,16 +119,7 @@ TEST(RemarkLaunchedTest, ARemarkGivenOnHerPageNamesHerInTheFriendsList) {
   ASSERT_TRUE(app.tap(*her));
   auto* page = app.frontmostAs<NewUserInfoController>();
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(app.tap(*page->editButton()));
-  ASSERT_TRUE(app.tapText("备注"));
-  auto* remark = app.frontmostAs<SetRemarkNameViewController>();
-  ASSERT_NE(remark, nullptr);
-  ASSERT_TRUE(app.tap(*remark->m_remarkText()));
-  for (int i = 0; i < 10; ++i) app.pressBackspace();
-  ASSERT_TRUE(app.type("小雨"));
-  ASSERT_TRUE(app.tapText("完 成"));
-  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<SetRemarkNameViewController>() == nullptr; }))
-      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(giveRemark(app, *page, "小雨")) << ::testing::PrintToString(LaunchedApp::visibleTexts());
   if (app.frontmostAs<NewUserInfoController>() == page) {
     page->navigationController()->popViewController(true);
     app.settle();

@@ -109,14 +109,29 @@ TEST_F(ProfileRequestsTest, TheUserPageCarriesTheAskersRemarkAndTheFollowers) {
   EXPECT_EQ(call("201", Json{{"userid", "10002"}}, a).entity["user"]["alias"], "");
 }
 
+// The one black-listed is told of it as of an unfollow, once: black-listing her again ends no
+// follow of hers.
 TEST_F(ProfileRequestsTest, BlackListingEndsBothRelations) {
   const std::string a = tokenOf("10001");
   const std::string b = tokenOf("10002");
   ASSERT_TRUE(call("109", Json{{"frienduserid", "10002"}, {"type", "1"}}, a).ok);
   ASSERT_TRUE(call("109", Json{{"frienduserid", "10001"}, {"type", "2"}}, b).ok);
+  const auto unfollows = [this] {
+    std::vector<serving::WireTexts> found;
+    for (const auto& message : servers_->keeper().kept("10002"))
+      if (message.text(serving::msg::kMsgType) == "deletePerson") found.push_back(message);
+    return found;
+  };
+  const size_t before = unfollows().size();
   ASSERT_TRUE(call("226", Json{{"userid", "10002"}}, a).ok);
   EXPECT_EQ(shiptype("10001", "10002"), "unkown");
   EXPECT_EQ(shiptype("10002", "10001"), "unkown");
+  const auto told = unfollows();
+  ASSERT_EQ(told.size(), before + 1) << "the one black-listed was not told that he stopped following her";
+  EXPECT_EQ(told.back().text(serving::msg::kFrom), "10001@" + servers_->chat().domain());
+  EXPECT_EQ(base::parseJson(told.back().text(serving::msg::kPayload)).value_or(Json()), (Json{{"shiptype", ""}}));
+  ASSERT_TRUE(call("226", Json{{"userid", "10002"}}, a).ok);
+  EXPECT_EQ(unfollows().size(), before + 1);
 }
 
 TEST_F(ProfileRequestsTest, ChannelsModeratorAndBans) {

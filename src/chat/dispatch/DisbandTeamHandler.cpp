@@ -34,10 +34,14 @@ void DisbandTeamHandler::onMessage(const MessageStanza&, base::Json& dict) {
     return;
   }
 
+  // The team has no members left: its stored count says so, and the screens that show it (the
+  // open team chat's title, the conversation row) hear of it as of any other count.
+  const std::string roomId = GameCommon::fieldText(payload, "roomId");
   TeamLine::store(
       sharedDisbandTeamHandler(), dict, gameId,
-      [groupId] {
+      [groupId, gameId, roomId] {
         if (!groupId.empty()) GroupManager::singleton().changGroupState(groupId, "1", "3");
+        if (!roomId.empty()) TeamManager::singleton().upDateTeamMemBerCount(gameId, roomId, "0");
       },
       [dict, groupId] {
         announce("disbandGroup", base::Json{{"groupId", groupId}}, /*signal=*/true);

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "groups/GroupManager.h"
+#include "groups/GroupMemberInfoManager.h"
 #include "store/ChatRoomDataStoreManager.h"
 #include "store/DataStoreManager.h"
 
@@ -41,9 +42,28 @@ void GroupChatHandler::atDetail(const base::Json& dict) {
   base::UserDefaults::standard().setBool(GameCommon::perUserKey("haveAiterme_" + groupId), true);
 }
 
+namespace {
+
+// A group line carries the name its sender goes by in the group (his nickname there, else his
+// own). When the member record kept here names him otherwise (he gave himself a nickname in the
+// group, or changed his own, since it was fetched), the record is fetched again; the rows that
+// show it follow its arrival ("uploadFinishGroupMemberInfo"). Main queue.
+void followSendersName(const std::string& sender, const std::string& groupId, const std::string& name) {
+  if (name.empty() || sender.empty()) return;
+  auto& members = GroupMemberInfoManager::singleton();
+  const base::Json member = members.getGroupMemberInfo(sender, groupId);
+  if (!member.is_object() || member.empty()) return;
+  std::string kept = GameCommon::fieldText(member, "groupNickName");
+  if (kept.empty()) kept = GameCommon::fieldText(member, "nickname");
+  if (kept != name) members.requestGroupMemberInfo(sender, groupId);
+}
+
+}  // namespace
+
 void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
   const base::Json body =
       base::parseJson(GameCommon::fieldText(dict, "msg"), false).value_or(base::Json());
+  const std::string sendersName = GameCommon::fieldText(body, "userNickName");
   // The content as the sender wrote it: spaces and line breaks at its ends are part of it.
   const auto content = body.is_object() ? body.find("content") : body.end();
   if (body.is_object() && content != body.end() && content->is_string()) {
@@ -60,8 +80,10 @@ void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
 
   // League of Legends team chats keep out of the conversation list.
   const base::Json payload = getPayloadDic(dict);
-  const bool saveRow = !(GameCommon::fieldText(payload, "team") == "teamchat" &&
-                         GameCommon::fieldText(payload, "gameid") == "2");
+  const bool teamLine = GameCommon::fieldText(payload, "team") == "teamchat";
+  const bool saveRow = !(teamLine && GameCommon::fieldText(payload, "gameid") == "2");
+  // A team room's lines are named from the team's members, not from the group's.
+  const std::string sender = teamLine ? std::string() : GameCommon::fieldText(dict, "sender");
 
   // The receipt's group and id are read here while the dictionary is at hand, not from it after
   // the group's commit.
@@ -69,11 +91,13 @@ void GroupChatHandler::onMessage(const MessageStanza&, base::Json& dict) {
   std::string msgId = GameCommon::fieldText(dict, "msgId");
   DataStoreManager::storeNewGroupMsgs(
       std::move(dict),
-      [self, storedGroupId = groupId, msgId = std::move(msgId)](base::Json& stored, bool repeat) {
+      [self, storedGroupId = groupId, msgId = std::move(msgId), sender, sendersName](base::Json& stored,
+                                                                                     bool repeat) {
         self->feedBackGroupMessage(storedGroupId, msgId, "group", storedGroupId);
         // Delivered again (its receipt was lost): acknowledged, nothing more.
         if (repeat) return;
         atDetail(stored);
+        followSendersName(sender, storedGroupId, sendersName);
         // The dictionary goes on into the notification.
         const bool signal = GroupManager::getGroupMsgSettingState(storedGroupId) == 0;
         announce("my_groupchatmsg", std::move(stored), signal);

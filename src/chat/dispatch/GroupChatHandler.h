@@ -3,6 +3,8 @@
 // in its group, stores it with its conversation row (League of Legends team chats without one),
 // sends the group receipt once it is on the disk, and for a message not seen before marks a
 // mention of this user, sounds the alert unless the group is muted and posts "my_groupchatmsg".
+// A group line that names its sender otherwise than his kept member record fetches the record
+// again.
 
 #include <memory>
 #include <string>

@@ -1,10 +1,19 @@
 #include "profile/relations/AttentionView.h"
 
 #include "app/GameCommon.h"
+#include "base/NotificationCenter.h"
 
 std::shared_ptr<AttentionView> AttentionView::initWithFrame(const ui::Rect& frame) {
   auto view = std::make_shared<AttentionView>(frame);
   view->buildView(frame);
+  // A remark given on a user page opened from here names the row as the page does; the list's
+  // observers end with it.
+  AttentionView* list = view.get();
+  base::NotificationCenter::defaultCenter().addObserver(
+      list, "changeRemarkName", nullptr, [list](const base::Notification& note) {
+        list->userFieldChanged(GameCommon::fieldText(note.userInfo, "userId"), "alias",
+                               GameCommon::fieldText(note.userInfo, "remarkName"));
+      });
   return view;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The list of the users the signed-in user follows: pages of "336" with relation "2", each row
-// named by the remark name the user gave, else by the nickname.
+// named by the remark name the user gave, else by the nickname; a remark given while the list is
+// open ("changeRemarkName") renames the user's row.
 
 #include <memory>
 #include <string>

@@ -165,6 +165,17 @@ void RelationListView::relationChanged(const base::Json& userInfo) {
   }
 }
 
+void RelationListView::userFieldChanged(const std::string& userId, const std::string& key,
+                                        const std::string& value) {
+  bool changed = false;
+  for (auto& record : rows_) {
+    if (!record.is_object() || GameCommon::fieldText(record, "userid") != userId) continue;
+    record[key] = value;
+    changed = true;
+  }
+  if (changed) m_tableView()->reloadData();
+}
+
 // ---- Table ----
 
 int64_t RelationListView::numberOfRows(ui::TableView&, int64_t) {

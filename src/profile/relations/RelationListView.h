@@ -54,6 +54,8 @@ class RelationListView : public BaseScrollerTableVIew, public ui::TableViewDataS
   // A user's relation changed (user info {userid, shiptype}): his row goes unless the new
   // relation keeps him in this list.
   void relationChanged(const base::Json& userInfo);
+  // The rows of this user take the value under the key, and the table shows it.
+  void userFieldChanged(const std::string& userId, const std::string& key, const std::string& value);
 
   // ---- What the two lists do differently ----
   // After every successful answer, before the rows change.

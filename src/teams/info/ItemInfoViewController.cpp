@@ -587,6 +587,9 @@ void ItemInfoViewController::quitShown() {
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         center.post("exitTeamChatRoom", &exit);
+        // The chat server's notice of his leaving may have come first, while the team was still
+        // his current one, and then it left the team's traces (its conversation row) alone.
+        TeamManager::singleton().clearTeamMessage(itemInfoField(exit, "groupId"));
         if (page->hud) page->hud->hide(true);
         page->leaveToRootWithMessage("已退出", 1);
       },
@@ -661,6 +664,8 @@ void ItemInfoViewController::quitOwn() {
         auto& center = base::NotificationCenter::defaultCenter();
         center.post("refreshTeamList_tq");
         center.post("exitTeamChatRoom", &exit);
+        // As for the page's own team above: the traces go whichever came first.
+        TeamManager::singleton().clearTeamMessage(itemInfoField(exit, "groupId"));
         if (page->hud) page->hud->hide(true);
         page->showMessageWindowWithContent("已退出", 1);
       },

@@ -42,6 +42,9 @@ class OtherUser {
   OtherUser& operator=(const OtherUser&) = delete;
 
   const std::string& userId() const { return userId_; }
+  // The name his program writes into his group lines: his nickname, or the nickname he gave
+  // himself in the group (群昵称) once he has one.
+  void setNameInGroups(std::string name) { name_ = std::move(name); }
   const std::string& token() const { return token_; }
   bool signedIn() const { return signedIn_; }
 
