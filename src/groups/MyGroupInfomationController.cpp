@@ -25,6 +25,8 @@
 namespace {
 
 constexpr const char* kGroupPageRefresh = "refelsh_groupInfo_tq";
+// Posted with the message as its user info once a group notice is stored.
+constexpr const char* kGroupNotice = "joinGroupMessage";
 constexpr double kGroupPageBarHeight = 40;
 // The room between the introduction's text and its photos.
 constexpr double kGroupPagePhotoGap = 5;
@@ -53,6 +55,7 @@ MyGroupInfomationController::MyGroupInfomationController() : GroupInfoPage(kGrou
 
 MyGroupInfomationController::~MyGroupInfomationController() {
   if (refreshToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(refreshToken_);
+  if (roleToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(roleToken_);
 }
 
 std::weak_ptr<MyGroupInfomationController> MyGroupInfomationController::weakPage() {
@@ -76,6 +79,12 @@ void MyGroupInfomationController::viewDidLoad() {
   refreshToken_ = base::NotificationCenter::defaultCenter().addObserver(
       this, kGroupPageRefresh, nullptr, [weak](const base::Notification& note) {
         if (auto page = weak.lock()) page->refreshNet(note);
+      });
+  // The group's owner changed the user's role in it: the page asks for the group again, whose
+  // answer brings the role and the controls that go with it.
+  roleToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kGroupNotice, nullptr, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->roleChanged(note);
       });
   DetectNetwork();
   buildSharedLabels();
@@ -157,6 +166,13 @@ void MyGroupInfomationController::setViewState(int64_t setting) {
 void MyGroupInfomationController::refreshNet(const base::Notification&) { loadGroup(); }
 
 void MyGroupInfomationController::refreshGroupInfo() { loadGroup(); }
+
+void MyGroupInfomationController::roleChanged(const base::Notification& note) {
+  if (GameCommon::fieldText(note.userInfo, "msgType") != "groupUsershipTypeChange") return;
+  const base::Json payload =
+      base::parseJson(GameCommon::fieldText(note.userInfo, "payload")).value_or(base::Json());
+  if (GameCommon::fieldText(payload, "groupId") == groupId_) loadGroup();
+}
 
 void MyGroupInfomationController::showOwnParts() {
   const std::string nickName = GameCommon::fieldText(groupDict_, "myNickName");
