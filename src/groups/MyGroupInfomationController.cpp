@@ -27,6 +27,9 @@ namespace {
 constexpr const char* kGroupPageRefresh = "refelsh_groupInfo_tq";
 // Posted with the message as its user info once a group notice is stored.
 constexpr const char* kGroupNotice = "joinGroupMessage";
+// Posted with the group (its "groupId") once the group cache fetched it anew, as it does when
+// the server tells that the group's information changed.
+constexpr const char* kGroupFetched = "groupInfoUpdatedSuccess";
 constexpr double kGroupPageBarHeight = 40;
 // The room between the introduction's text and its photos.
 constexpr double kGroupPagePhotoGap = 5;
@@ -56,6 +59,7 @@ MyGroupInfomationController::MyGroupInfomationController() : GroupInfoPage(kGrou
 MyGroupInfomationController::~MyGroupInfomationController() {
   if (refreshToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(refreshToken_);
   if (roleToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(roleToken_);
+  if (fetchedToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(fetchedToken_);
 }
 
 std::weak_ptr<MyGroupInfomationController> MyGroupInfomationController::weakPage() {
@@ -85,6 +89,10 @@ void MyGroupInfomationController::viewDidLoad() {
   roleToken_ = base::NotificationCenter::defaultCenter().addObserver(
       this, kGroupNotice, nullptr, [weak](const base::Notification& note) {
         if (auto page = weak.lock()) page->roleChanged(note);
+      });
+  fetchedToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kGroupFetched, nullptr, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->groupFetched(note);
       });
   DetectNetwork();
   buildSharedLabels();
@@ -172,6 +180,10 @@ void MyGroupInfomationController::roleChanged(const base::Notification& note) {
   const base::Json payload =
       base::parseJson(GameCommon::fieldText(note.userInfo, "payload")).value_or(base::Json());
   if (GameCommon::fieldText(payload, "groupId") == groupId_) loadGroup();
+}
+
+void MyGroupInfomationController::groupFetched(const base::Notification& note) {
+  if (GameCommon::fieldText(note.userInfo, "groupId") == groupId_) loadGroup();
 }
 
 void MyGroupInfomationController::showOwnParts() {

@@ -47,6 +47,9 @@ class MyGroupInfomationController : public GroupInfoPage,
   // A stored group notice ("joinGroupMessage"): one telling that the user's role in this group
   // changed reloads the group.
   void roleChanged(const base::Notification& note);
+  // The group cache fetched a group anew ("groupInfoUpdatedSuccess"): this one, whose name,
+  // pictures or introduction may have changed, is loaded again.
+  void groupFetched(const base::Notification& note);
   void changeNickName(const std::string& nickName) override;
 
   // Actions of the controls.
@@ -114,4 +117,5 @@ class MyGroupInfomationController : public GroupInfoPage,
   std::shared_ptr<ui::ActionSheetDelegate> sheetDelegate_;
   base::NotificationCenter::Token refreshToken_ = 0;
   base::NotificationCenter::Token roleToken_ = 0;
+  base::NotificationCenter::Token fetchedToken_ = 0;
 };
