@@ -30,6 +30,9 @@ constexpr const char* kGroupNotice = "joinGroupMessage";
 // Posted with the group (its "groupId") once the group cache fetched it anew, as it does when
 // the server tells that the group's information changed.
 constexpr const char* kGroupFetched = "groupInfoUpdatedSuccess";
+// Posted with the message (its "msgType" and "groupId") once a received line is stored; a
+// member's joining or leaving a group is such a line of the group's chat.
+constexpr const char* kMessageStored = "newMessageReceived";
 constexpr double kGroupPageBarHeight = 40;
 // The room between the introduction's text and its photos.
 constexpr double kGroupPagePhotoGap = 5;
@@ -60,6 +63,7 @@ MyGroupInfomationController::~MyGroupInfomationController() {
   if (refreshToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(refreshToken_);
   if (roleToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(roleToken_);
   if (fetchedToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(fetchedToken_);
+  if (membersToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(membersToken_);
 }
 
 std::weak_ptr<MyGroupInfomationController> MyGroupInfomationController::weakPage() {
@@ -93,6 +97,10 @@ void MyGroupInfomationController::viewDidLoad() {
   fetchedToken_ = base::NotificationCenter::defaultCenter().addObserver(
       this, kGroupFetched, nullptr, [weak](const base::Notification& note) {
         if (auto page = weak.lock()) page->groupFetched(note);
+      });
+  membersToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kMessageStored, nullptr, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->membersChanged(note);
       });
   DetectNetwork();
   buildSharedLabels();
@@ -183,6 +191,12 @@ void MyGroupInfomationController::roleChanged(const base::Notification& note) {
 }
 
 void MyGroupInfomationController::groupFetched(const base::Notification& note) {
+  if (GameCommon::fieldText(note.userInfo, "groupId") == groupId_) loadGroup();
+}
+
+void MyGroupInfomationController::membersChanged(const base::Notification& note) {
+  const std::string msgType = GameCommon::fieldText(note.userInfo, "msgType");
+  if (msgType != "inGroupSystemMsgJoinGroup" && msgType != "inGroupSystemMsgQuitGroup") return;
   if (GameCommon::fieldText(note.userInfo, "groupId") == groupId_) loadGroup();
 }
 

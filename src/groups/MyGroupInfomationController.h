@@ -50,6 +50,9 @@ class MyGroupInfomationController : public GroupInfoPage,
   // The group cache fetched a group anew ("groupInfoUpdatedSuccess"): this one, whose name,
   // pictures or introduction may have changed, is loaded again.
   void groupFetched(const base::Notification& note);
+  // A stored line ("newMessageReceived"): one of a member joining or leaving this group reloads
+  // it (its member count and heads).
+  void membersChanged(const base::Notification& note);
   void changeNickName(const std::string& nickName) override;
 
   // Actions of the controls.
@@ -118,4 +121,5 @@ class MyGroupInfomationController : public GroupInfoPage,
   base::NotificationCenter::Token refreshToken_ = 0;
   base::NotificationCenter::Token roleToken_ = 0;
   base::NotificationCenter::Token fetchedToken_ = 0;
+  base::NotificationCenter::Token membersToken_ = 0;
 };
