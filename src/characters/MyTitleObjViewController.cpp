@@ -9,6 +9,7 @@
 #include "net/ImageService.h"
 #include "net/RequestCode.h"
 #include "net/RequestForResultManager.h"
+#include "net/UserManager.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/Image.h"
@@ -156,7 +157,10 @@ void MyTitleObjViewController::eyeBtnCickByRow(int64_t row, bool showIsChanging)
         screen->hud->show(true);
       },
       RequestCode::kCharacterDetails353,
-      [weak, holdingId, showIsChanging](const io::HttpOperationRef&, const base::Json&) {
+      [weak, holdingId, userId, showIsChanging](const io::HttpOperationRef&, const base::Json&) {
+        // The user's own record names his shown title (the own tab's head row reads it): it is
+        // asked for again now that the title changed, whether or not the screen is still there.
+        UserManager::singleton().requestUserFromNet(base::Json(userId));
         auto screen = weak.lock();
         if (!screen) return;
         screen->hud->hide(true);

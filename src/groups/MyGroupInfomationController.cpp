@@ -25,6 +25,14 @@
 namespace {
 
 constexpr const char* kGroupPageRefresh = "refelsh_groupInfo_tq";
+// Posted with the message as its user info once a group notice is stored.
+constexpr const char* kGroupNotice = "joinGroupMessage";
+// Posted with the group (its "groupId") once the group cache fetched it anew, as it does when
+// the server tells that the group's information changed.
+constexpr const char* kGroupFetched = "groupInfoUpdatedSuccess";
+// Posted with the message (its "msgType" and "groupId") once a received line is stored; a
+// member's joining or leaving a group is such a line of the group's chat.
+constexpr const char* kMessageStored = "newMessageReceived";
 constexpr double kGroupPageBarHeight = 40;
 // The room between the introduction's text and its photos.
 constexpr double kGroupPagePhotoGap = 5;
@@ -53,6 +61,9 @@ MyGroupInfomationController::MyGroupInfomationController() : GroupInfoPage(kGrou
 
 MyGroupInfomationController::~MyGroupInfomationController() {
   if (refreshToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(refreshToken_);
+  if (roleToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(roleToken_);
+  if (fetchedToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(fetchedToken_);
+  if (membersToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(membersToken_);
 }
 
 std::weak_ptr<MyGroupInfomationController> MyGroupInfomationController::weakPage() {
@@ -76,6 +87,20 @@ void MyGroupInfomationController::viewDidLoad() {
   refreshToken_ = base::NotificationCenter::defaultCenter().addObserver(
       this, kGroupPageRefresh, nullptr, [weak](const base::Notification& note) {
         if (auto page = weak.lock()) page->refreshNet(note);
+      });
+  // The group's owner changed the user's role in it: the page asks for the group again, whose
+  // answer brings the role and the controls that go with it.
+  roleToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kGroupNotice, nullptr, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->roleChanged(note);
+      });
+  fetchedToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kGroupFetched, nullptr, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->groupFetched(note);
+      });
+  membersToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kMessageStored, nullptr, [weak](const base::Notification& note) {
+        if (auto page = weak.lock()) page->membersChanged(note);
       });
   DetectNetwork();
   buildSharedLabels();
@@ -157,6 +182,23 @@ void MyGroupInfomationController::setViewState(int64_t setting) {
 void MyGroupInfomationController::refreshNet(const base::Notification&) { loadGroup(); }
 
 void MyGroupInfomationController::refreshGroupInfo() { loadGroup(); }
+
+void MyGroupInfomationController::roleChanged(const base::Notification& note) {
+  if (GameCommon::fieldText(note.userInfo, "msgType") != "groupUsershipTypeChange") return;
+  const base::Json payload =
+      base::parseJson(GameCommon::fieldText(note.userInfo, "payload")).value_or(base::Json());
+  if (GameCommon::fieldText(payload, "groupId") == groupId_) loadGroup();
+}
+
+void MyGroupInfomationController::groupFetched(const base::Notification& note) {
+  if (GameCommon::fieldText(note.userInfo, "groupId") == groupId_) loadGroup();
+}
+
+void MyGroupInfomationController::membersChanged(const base::Notification& note) {
+  const std::string msgType = GameCommon::fieldText(note.userInfo, "msgType");
+  if (msgType != "inGroupSystemMsgJoinGroup" && msgType != "inGroupSystemMsgQuitGroup") return;
+  if (GameCommon::fieldText(note.userInfo, "groupId") == groupId_) loadGroup();
+}
 
 void MyGroupInfomationController::showOwnParts() {
   const std::string nickName = GameCommon::fieldText(groupDict_, "myNickName");

@@ -44,6 +44,15 @@ class MyGroupInfomationController : public GroupInfoPage,
   // Reloads the group ("refelsh_groupInfo_tq", and the group editor's delegate call).
   void refreshNet(const base::Notification& note);
   void refreshGroupInfo();
+  // A stored group notice ("joinGroupMessage"): one telling that the user's role in this group
+  // changed reloads the group.
+  void roleChanged(const base::Notification& note);
+  // The group cache fetched a group anew ("groupInfoUpdatedSuccess"): this one, whose name,
+  // pictures or introduction may have changed, is loaded again.
+  void groupFetched(const base::Notification& note);
+  // A stored line ("newMessageReceived"): one of a member joining or leaving this group reloads
+  // it (its member count and heads).
+  void membersChanged(const base::Notification& note);
   void changeNickName(const std::string& nickName) override;
 
   // Actions of the controls.
@@ -110,4 +119,7 @@ class MyGroupInfomationController : public GroupInfoPage,
   std::shared_ptr<ui::Label> nickNameLabel_;
   std::shared_ptr<ui::ActionSheetDelegate> sheetDelegate_;
   base::NotificationCenter::Token refreshToken_ = 0;
+  base::NotificationCenter::Token roleToken_ = 0;
+  base::NotificationCenter::Token fetchedToken_ = 0;
+  base::NotificationCenter::Token membersToken_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "groups/GroupManager.h"
 #include "groups/GroupMembersArePlayingCell.h"
 #include "app/MImageCache.h"
+#include "base/NotificationCenter.h"
 #include "ui/Button.h"
 #include "ui/Color.h"
 #include "ui/ImageView.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr double kOutsideGroupBarHeight = 40;
+// Posted with {"groupId", "state"} once the user's application to a group was accepted.
+constexpr const char* kOutsideGroupJoined = "joinGroupSuccessMessage";
 // The room between the introduction's text and its photos.
 constexpr double kOutsideGroupPhotoGap = 5;
 
@@ -31,7 +34,9 @@ enum OutsideGroupRow : int64_t {
 
 MyGroupInfomationController2::MyGroupInfomationController2() : GroupInfoPage(kOutsideGroupPhotoGap) {}
 
-MyGroupInfomationController2::~MyGroupInfomationController2() = default;
+MyGroupInfomationController2::~MyGroupInfomationController2() {
+  if (joinedToken_ != 0) base::NotificationCenter::defaultCenter().removeObserver(joinedToken_);
+}
 
 std::weak_ptr<MyGroupInfomationController2> MyGroupInfomationController2::weakPage() {
   return std::static_pointer_cast<MyGroupInfomationController2>(shared_from_this());
@@ -39,6 +44,14 @@ std::weak_ptr<MyGroupInfomationController2> MyGroupInfomationController2::weakPa
 
 void MyGroupInfomationController2::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  // The user was taken into this group (his application accepted): the group is loaded again,
+  // and with it the bar of a member.
+  std::weak_ptr<MyGroupInfomationController2> weak = weakPage();
+  joinedToken_ = base::NotificationCenter::defaultCenter().addObserver(
+      this, kOutsideGroupJoined, nullptr, [weak](const base::Notification& note) {
+        auto page = weak.lock();
+        if (page && GameCommon::fieldText(note.userInfo, "groupId") == page->groupId_) page->loadGroup();
+      });
   DetectNetwork();
   buildPage();
   hud = std::make_shared<ui::ProgressHUD>(*view());

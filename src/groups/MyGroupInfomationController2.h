@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/NotificationCenter.h"
 #include "groups/GroupInfoPage.h"
 
 class MyGroupInfomationController2 : public GroupInfoPage {
@@ -32,4 +33,6 @@ class MyGroupInfomationController2 : public GroupInfoPage {
 
  private:
   std::weak_ptr<MyGroupInfomationController2> weakPage();
+
+  base::NotificationCenter::Token joinedToken_ = 0;
 };

@@ -67,6 +67,10 @@ void NoticeAssistantController::viewDidLoad() {
 void NoticeAssistantController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   Custom_tabbar::showTabBar().hideTabBar(true);
+  // Shown again (back from a notice's detail): the counts are asked for anew, since members may
+  // have read a notice meanwhile.
+  if (appeared_) getInfoFromNet();
+  appeared_ = true;
 }
 
 void NoticeAssistantController::getInfoFromNet() {
@@ -85,7 +89,9 @@ void NoticeAssistantController::getInfoFromNet() {
         if (screen->hud) screen->hud->hide(true);
         if (entity.is_array()) {
           screen->m_array_ = entity;
+          screen->sizeArray_.clear();
           screen->getCellHeight(entity);
+          screen->loaded_ = true;
         }
         screen->hidefriendlyLoadingText();
         screen->m_myTableView_->reloadData();
@@ -94,7 +100,8 @@ void NoticeAssistantController::getInfoFromNet() {
         auto screen = self();
         if (!screen) return;
         if (screen->hud) screen->hud->hide(true);
-        screen->errorfriendlyLoadingText();
+        // A list already shown stays when asking it anew fails.
+        if (!screen->loaded_) screen->errorfriendlyLoadingText();
       },
       className());
 }

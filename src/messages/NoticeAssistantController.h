@@ -1,6 +1,7 @@
 #pragma once
 // The group notice assistant: the notices the user sent to groups, as cards with their read and
-// unread counts, asked of the server on every opening; a card opens the notice's detail.
+// unread counts, asked of the server on every opening and again whenever the list shows again
+// (back from a notice's detail); a card opens the notice's detail.
 
 #include <memory>
 #include <string>
@@ -47,4 +48,7 @@ class NoticeAssistantController : public BaseViewController,
   base::Json m_array_ = base::Json::array();
   std::vector<std::string> sizeArray_;
   std::shared_ptr<ui::TableView> m_myTableView_;
+  // Whether the screen came into view before, and whether an answer filled the list.
+  bool appeared_ = false;
+  bool loaded_ = false;
 };

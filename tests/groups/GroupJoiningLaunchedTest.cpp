@@ -117,6 +117,24 @@ TEST_P(GroupJoiningLaunchedTest, TheApplicantSeesTheOwnersAnswer) {
   EXPECT_EQ(members, "2") << "the group does not count her";
 }
 
+// 晨风 accepts her while she still looks at the group's page she applied from: the page takes her
+// in at once, its withdrawing bar giving way to the group chat's.
+class OpenPageJoiningLaunchedTest : public JoiningAsYeyu<::testing::Test> {};
+
+TEST_F(OpenPageJoiningLaunchedTest, TheApplicantsOpenPageTakesTheOwnersAcceptance) {
+  ASSERT_TRUE(app_.launched());
+  const std::string applicationId = applyByNumber();
+  ASSERT_FALSE(applicationId.empty()) << "the owner heard of no application";
+  auto* page = app_.frontmostAs<MyGroupInfomationController2>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->bottomKind(), MyGroupInfomationController2::kBarWithdraw);
+  ASSERT_TRUE(app_.other().call("233", {{"applicationId", applicationId}, {"state", "1"}}).ok);
+  EXPECT_TRUE(app_.waitUntil([&] { return page->bottomKind() == MyGroupInfomationController2::kBarChat; }))
+      << "her open page still offers: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  EXPECT_FALSE(LaunchedApp::showsText("撤销申请"));
+  EXPECT_EQ(app_.frontmostAs<MyGroupInfomationController2>(), page);
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, GroupJoiningLaunchedTest,
                          ::testing::Values(Answer{"Accepted", "1", "您加入群组[艾欧尼亚同服群]的申请已通过", true},
                                            Answer{"Rejected", "2", "您加入群组[艾欧尼亚同服群]的申请被拒绝", false}),

@@ -191,6 +191,39 @@ TEST(NoticeAssistantLaunchedTest, AnUnreadMembersRowOpensHerPage) {
   EXPECT_EQ(app.frontmostAs<NoticeAsisstantDetailController>(), detail);
 }
 
+// The assistant stays open while 夜雨 reads the notice: its card opens the detail, which lists her
+// as a reader, and back from it the card counts her read too.
+TEST(NoticeAssistantLaunchedTest, TheOpenListCountsAReadingOnceItShowsAgain) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  auto* assistant = sendNoticeToYeyu(app);
+  ASSERT_NE(assistant, nullptr);
+  ASSERT_TRUE(app.waitUntil([&] { return assistant->m_array().size() == 1; })) << "the notice is not listed";
+  auto* card = firstCard(*assistant);
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->noReadLB->text(), "1");
+
+  const auto got = app.other().receive([](const auto& message) {
+    return message.body == kNotice && message.payload.has_value();
+  });
+  ASSERT_TRUE(got.has_value()) << "the notice did not reach 夜雨";
+  const Json payload = base::parseJson(*got->payload).value_or(Json::object());
+  const auto read = app.other().call("719", {{"noticeId", payload.value("noticeId", Json(""))}});
+  ASSERT_TRUE(read.ok) << read.error.dump();
+
+  ASSERT_TRUE(app.tap(*card->describleLB));
+  ASSERT_NE(app.frontmostAs<NoticeAsisstantDetailController>(), nullptr) << "the card opened no detail";
+  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText("已读 (1人)"); })) << "no reader in the detail";
+  ASSERT_TRUE(app.pressEscape());
+  ASSERT_EQ(app.frontmostAs<NoticeAssistantController>(), assistant);
+  EXPECT_TRUE(app.waitUntil([&] {
+    card = firstCard(*assistant);
+    return card && card->readedLB->text() == "1" && card->noReadLB->text() == "0";
+  })) << "the card still counts " << (card ? card->readedLB->text() + " read, " + card->noReadLB->text() + " unread" : "");
+  ASSERT_EQ(assistant->m_array().size(), 1u);
+  EXPECT_EQ(assistant->sizeArray().size(), 1u) << "one content height for each notice";
+}
+
 TEST(NoticeAssistantLaunchedTest, ANoticeHisProgramTookButHeNeverOpenedStaysUnread) {
   LaunchedApp app;
   ASSERT_TRUE(app.launched());
