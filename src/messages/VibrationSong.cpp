@@ -1,5 +1,7 @@
 #include "messages/VibrationSong.h"
 
+#include "base/Clock.h"
+#include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "media/SystemSounds.h"
 
@@ -20,11 +22,31 @@ void VibrationSong::request() {
     media::SystemSounds::current()->play(media::kSystemSoundVibrate);
     sound_ = false;
   }
+  lastRequest_ = base::now();
+  base::RunLoop* loop = base::RunLoop::current();
+  if (loop == nullptr) loop = &base::RunLoop::main();
+  // A burst keeps the timer its first request started, on that request's loop: the timer looks
+  // at the last request when it fires and waits on for the rest of the half second, instead of a
+  // new timer for every request.
+  if (timer_ && timerLoop_ == loop && timer_->isValid()) return;
   if (timer_) timer_->invalidate();
-  timer_ = base::Timer::scheduled(kVibrationRearmSeconds, true, [this](base::Timer& fired) {
-    // A timer replaced by a later request on another thread may still fire once: ignore it.
-    if (timer().get() == &fired) timerDown();
-  });
+  timerLoop_ = loop;
+  timer_ = base::Timer::scheduled(
+      kVibrationRearmSeconds, true,
+      [this](base::Timer& fired) {
+        {
+          std::lock_guard lock(mutex_);
+          // A timer replaced by a later request on another thread may still fire once: ignore it.
+          if (timer_.get() != &fired) return;
+          const double due = lastRequest_ + kVibrationRearmSeconds;
+          if (due > base::now()) {
+            fired.setFireDate(due);
+            return;
+          }
+        }
+        timerDown();
+      },
+      loop);
 }
 
 void VibrationSong::timerDown() {
@@ -32,6 +54,7 @@ void VibrationSong::timerDown() {
   sound_ = true;
   if (timer_) timer_->invalidate();
   timer_.reset();
+  timerLoop_ = nullptr;
 }
 
 bool VibrationSong::sound() const {

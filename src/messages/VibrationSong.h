@@ -6,8 +6,9 @@
 #include <mutex>
 
 namespace base {
+class RunLoop;
 class Timer;
-}
+}  // namespace base
 
 class VibrationSong {
  public:
@@ -39,4 +40,7 @@ class VibrationSong {
   mutable std::mutex mutex_;
   bool sound_ = true;
   std::shared_ptr<base::Timer> timer_;
+  // The loop the timer is on, and when the last request came (process clock).
+  base::RunLoop* timerLoop_ = nullptr;
+  double lastRequest_ = 0;
 };

@@ -67,11 +67,15 @@ TEST_P(SoundSongTest, OneSignalPerBurstAndAgainHalfASecondAfterTheLastRequest) {
   EXPECT_THAT(signalTimes(), Pointwise(DoubleNear(1e-4), std::vector<double>{0.0, 0.8}));
 
   // Every request restarts the wait: requests 0.4 s apart for ten seconds give no more signals.
+  // The burst keeps the one timer its first request made.
+  const auto timer = GetParam().timer();
+  ASSERT_NE(timer, nullptr);
   for (int i = 0; i < 25; ++i) {
     test::clock().advance(0.4);
     request();
   }
   EXPECT_EQ(signalTimes().size(), 2u);
+  EXPECT_EQ(GetParam().timer().get(), timer.get()) << "a new timer for a request of the burst";
   // Once the burst ends the timer re-arms once and is gone.
   test::clock().advance(0.5);
   EXPECT_EQ(recorder_->signals().size(), 2u);
