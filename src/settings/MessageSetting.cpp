@@ -1,5 +1,8 @@
 #include "settings/MessageSetting.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "app/GameCommon.h"
 #include "base/NotificationCenter.h"
 #include "base/NumberText.h"
@@ -20,6 +23,25 @@ bool switchOn(const char* key) {
   if (!stored) return true;
   const std::string text = GameCommon::getNewStringWithId(*stored).value_or("");
   return base::integerValue(text) == 1;
+}
+
+// Both switches as this thread last read them, read again only once the defaults changed: a
+// backlog asks for the alert with every message it stores.
+struct Switches {
+  bool sound = true;
+  bool vibration = true;
+};
+
+Switches currentSwitches() {
+  thread_local Switches kept;
+  thread_local std::optional<uint64_t> keptAt;
+  const uint64_t changes = base::UserDefaults::standard().changeCount();
+  if (keptAt != changes) {
+    kept.vibration = switchOn(kVibrationKey);
+    kept.sound = switchOn(kSoundKey);
+    keptAt = changes;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -46,10 +68,9 @@ bool MessageSetting::isSoundOpen() const { return switchOn(kSoundKey); }
 bool MessageSetting::isVibrationopen() const { return switchOn(kVibrationKey); }
 
 void MessageSetting::setSoundOrVibrationopen() {
-  const bool vibration = isVibrationopen();
-  const bool sound = isSoundOpen();
-  if (sound) SoundSong::soundSong();
-  if (vibration) VibrationSong::vibrationSong();
+  const Switches switches = currentSwitches();
+  if (switches.sound) SoundSong::soundSong();
+  if (switches.vibration) VibrationSong::vibrationSong();
 }
 
 void MessageSetting::changeSoundOpen() { base::UserDefaults::standard().setString(kSoundKey, kOn); }
