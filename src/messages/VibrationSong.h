@@ -13,7 +13,8 @@ class Timer;
 class VibrationSong {
  public:
   // Requests the vibration: it is given when the instance is ready, and every request restarts
-  // the half-second timer that makes it ready again (on the calling thread's run loop).
+  // the half-second wait after which it is ready again. The wait is one timer on the calling
+  // thread's run loop for a whole burst: it looks at the last request when it fires.
   static void vibrationSong();
 
   // The instance, made by the first request.
