@@ -90,9 +90,10 @@ std::filesystem::path NetManager::userStoreNow() {
 
 bool NetManager::isEnded(const std::filesystem::path& userStore) {
   if (userStore.empty()) return false;
-  // By the file, not the store object: the same user's database opened again is still his.
-  const std::shared_ptr<db::Store> now = store::current();
-  return !now || now->path() != userStore;
+  // By the file, not the store object: the same user's database opened again is still his. What
+  // comes once he signed out is nobody's: the values it would keep under the signed-in user's
+  // keys would be kept under none.
+  return userStoreNow() != userStore;
 }
 
 void NetManager::endWithTheUser(const io::HttpOperationRef& operation, const std::filesystem::path& userStore) {
