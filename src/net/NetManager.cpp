@@ -141,20 +141,19 @@ base::Json NetManager::jsonOfHttpError(const io::HttpError& error) {
 io::HttpOperationRef NetManager::requestWithURLStr(const std::string& url,
                                                    const base::Json& parameters, Success success,
                                                    Failure failure, Ended ended) {
-  return post(url, parameters, std::move(success), std::move(failure), std::move(ended), true);
+  // Made for the signed-in user: his session is stored and his database is open.
+  return post(url, parameters, std::move(success), std::move(failure), std::move(ended), true, userStoreNow());
 }
 
 io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& parameters,
                                       Success success, Failure failure, Ended ended,
-                                      bool handlesExpiredSession) {
+                                      bool handlesExpiredSession, const std::filesystem::path& userStore) {
   base::log::debug("**********请求接口:" + GameCommon::fieldText(parameters, "method"));
   io::HttpRequest request;
   request.method = "POST";
   request.url = url;
   request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
 
-  // Made for the signed-in user: his session is stored and his database is open.
-  const std::filesystem::path userStore = userStoreNow();
   // An answer to a request of the user signed in before is nobody's now.
   auto endedNow = [userStore, ended](const io::HttpOperationRef& operation) {
     if (!isEnded(userStore)) return false;
@@ -228,14 +227,15 @@ void NetManager::getTokenStatusMessage() {
   envelope["method"] = RequestCode::kExpiredSessionMessage;
   envelope["params"] = base::Json{{"token", token}};
   // The answer to "141" never starts the expired-session handling again: an expired answer to
-  // it would otherwise ask again without end.
+  // it would otherwise ask again without end. It is nobody's: it tells of the session asked
+  // about, which may have ended meanwhile (the alert looks at which one is stored then).
   post(
       AppServer::requestAddress(), envelope,
       [token](const io::HttpOperationRef&, const base::Json& entity) {
         NetManager::singleton().showExpiredSessionAlert(
             GameCommon::getNewStringWithId(entity).value_or(""), token);
       },
-      nullptr, nullptr, false);
+      nullptr, nullptr, false, {});
 }
 
 void NetManager::showExpiredSessionAlert(const std::string& message, const std::string& token) {

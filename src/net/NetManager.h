@@ -85,8 +85,10 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   bool sessionExpired() const;
 
  private:
+  // `userStore`: whose the request is (userStoreNow(), or empty for nobody's).
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
-                            Failure failure, Ended ended, bool handlesExpiredSession);
+                            Failure failure, Ended ended, bool handlesExpiredSession,
+                            const std::filesystem::path& userStore);
   // The alert for the answer to "141" about the session of `token`.
   void showExpiredSessionAlert(const std::string& message, const std::string& token);
 
