@@ -180,6 +180,7 @@ CloudStorage::~CloudStorage() { server_.reset(); }
 
 uint16_t CloudStorage::port() const { return server_->port(); }
 int CloudStorage::answersWaitingForTheirTime() const { return server_->answersWaitingForTheirTime(); }
+int CloudStorage::answersStillAwaited() const { return server_->answersStillAwaited(); }
 void CloudStorage::setReachable(bool reachable) { server_->setRefusing(!reachable); }
 std::string CloudStorage::uploadHost() const { return server_->baseUrl(); }
 std::string CloudStorage::downloadUrl() const { return server_->baseUrl() + "/"; }

@@ -106,6 +106,8 @@ class CloudStorage {
   void setUploadAnswerDelay(double seconds) { uploadAnswerDelay_ = seconds; }
   // Answers made and held back until the process clock reaches their time.
   int answersWaitingForTheirTime() const;
+  // Of those, the ones a client still waits for (one that gave up on its upload awaits nothing).
+  int answersStillAwaited() const;
   // Pictures resized so far (a size served again from the kept ones is not counted).
   int64_t picturesMade() const { return picturesMade_; }
   // Whether the key may name a file of the storage.

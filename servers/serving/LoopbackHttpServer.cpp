@@ -11,13 +11,14 @@
 #include <asio/streambuf.hpp>
 #include <asio/write.hpp>
 #include <cctype>
+#include <cerrno>
 #include <list>
 #include <optional>
 #include <cstdlib>
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <set>
+#include <sys/socket.h>
 #include <system_error>
 #include <thread>
 
@@ -79,16 +80,29 @@ struct HttpServing {
   // Answers ready and waiting for the time they are to be written (HttpAnswer::notBefore), by
   // that time; read from any thread.
   std::mutex turnsMutex;
-  std::multiset<double> turns;
+  // Each one's time and its connection's socket (open while it is here).
+  std::multimap<double, int> turns;
   // On a virtual process clock, the queue whose timers mark those times: a clock moved past one
   // stops there, so that the answer is written, and waited for, at its time rather than at the
   // next timer's. Made on first use (under turnsMutex).
   std::shared_ptr<base::Queue> turnMarks;
 
-  int answersWaitingForTheirTime() {
+  int answersWaitingForTheirTime(bool onlyAwaited) {
     const double now = base::now();
     std::lock_guard lock(turnsMutex);
-    return static_cast<int>(std::distance(turns.upper_bound(now), turns.end()));
+    int waiting = 0;
+    for (auto turn = turns.upper_bound(now); turn != turns.end(); ++turn)
+      if (!onlyAwaited || clientStillWaits(turn->second)) ++waiting;
+    return waiting;
+  }
+
+  // Whether the client is still there to read the answer: one that gave up on it closed its end,
+  // which the socket reads as its end (or a reset) at once; a client waiting sends nothing more.
+  static bool clientStillWaits(int socket) {
+    char byte = 0;
+    const ssize_t got = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got >= 0) return got > 0;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
   }
 };
 
@@ -416,8 +430,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     waitingForItsTime_ = waits;
     std::lock_guard lock(serving_.turnsMutex);
     if (waits) {
-      waitingUntil_ = at;
-      serving_.turns.insert(at);
+      turnAt_ = serving_.turns.emplace(at, socket_.native_handle());
       if (base::Clock::current().isVirtual()) {
         if (!serving_.turnMarks) serving_.turnMarks = base::Queue::createSerial("serving.turns");
         turnMark_ = base::Timer::create(0, false, [](base::Timer&) {});
@@ -426,7 +439,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       }
       return;
     }
-    serving_.turns.erase(serving_.turns.find(waitingUntil_));
+    serving_.turns.erase(turnAt_);
     if (turnMark_) turnMark_->invalidate();
     turnMark_.reset();
   }
@@ -541,8 +554,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   size_t held_ = 0;
   // Whether the answer is counted as waiting for its time.
   bool waitingForItsTime_ = false;
-  // The time it waits for, and (on a virtual clock) the timer that marks it.
-  double waitingUntil_ = 0;
+  // Its place among the server's turns, and (on a virtual clock) the timer that marks its time.
+  std::multimap<double, int>::iterator turnAt_;
   std::shared_ptr<base::Timer> turnMark_;
   // Its places on the lists of connections waiting for their requests, while it is there.
   std::optional<std::list<std::weak_ptr<Connection>>::iterator> incompleteAt_;
@@ -594,7 +607,7 @@ class LoopbackHttpServer::Impl {
   int failedAccepts() const { return serving_.failedAccepts; }
   int closedByLimits() const { return serving_.closedByLimits; }
   size_t heldBodyBytes() const { return serving_.heldBodyBytes; }
-  int answersWaitingForTheirTime() { return serving_.answersWaitingForTheirTime(); }
+  int answersWaitingForTheirTime(bool onlyAwaited) { return serving_.answersWaitingForTheirTime(onlyAwaited); }
   void setRefusing(bool refusing) { refusing_ = refusing; }
 
  private:
@@ -667,7 +680,8 @@ std::string LoopbackHttpServer::baseUrl() const {
 int LoopbackHttpServer::failedAccepts() const { return impl_->failedAccepts(); }
 int LoopbackHttpServer::closedByLimits() const { return impl_->closedByLimits(); }
 size_t LoopbackHttpServer::heldBodyBytes() const { return impl_->heldBodyBytes(); }
-int LoopbackHttpServer::answersWaitingForTheirTime() const { return impl_->answersWaitingForTheirTime(); }
+int LoopbackHttpServer::answersWaitingForTheirTime() const { return impl_->answersWaitingForTheirTime(false); }
+int LoopbackHttpServer::answersStillAwaited() const { return impl_->answersWaitingForTheirTime(true); }
 void LoopbackHttpServer::setRefusing(bool refusing) { impl_->setRefusing(refusing); }
 
 }  // namespace serving

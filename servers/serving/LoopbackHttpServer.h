@@ -150,6 +150,9 @@ class LoopbackHttpServer {
   // whose time has come counts no longer, written or not. On a virtual clock each of those times
   // is a timer's date, so that a clock moved past it stops there and its answer is waited for.
   int answersWaitingForTheirTime() const;
+  // Of those, the ones whose clients still wait for them: a client that gave up on its request
+  // (closed its connection) awaits nothing, though its answer is still made at its time.
+  int answersStillAwaited() const;
   // For tests of a program cut off from the network: while true, every connection is closed as
   // soon as it is accepted, before a byte is read, so that no request is answered.
   void setRefusing(bool refusing);

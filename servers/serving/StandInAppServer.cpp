@@ -58,6 +58,7 @@ std::string StandInAppServer::laneOf(const HttpRequestRecord& record) {
 uint16_t StandInAppServer::port() const { return server_->port(); }
 std::string StandInAppServer::baseUrl() const { return server_->baseUrl(); }
 int StandInAppServer::answersWaitingForTheirTime() const { return server_->answersWaitingForTheirTime(); }
+int StandInAppServer::answersStillAwaited() const { return server_->answersStillAwaited(); }
 
 void StandInAppServer::addPages(PageHandler handler) {
   std::lock_guard lock(pagesMutex_);

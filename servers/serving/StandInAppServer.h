@@ -71,6 +71,8 @@ class StandInAppServer {
   std::string baseUrl() const;
   // Answers made and held back until the process clock reaches their turn (a busy address's).
   int answersWaitingForTheirTime() const;
+  // Of those, the ones a client still waits for (one that gave up on its request awaits nothing).
+  int answersStillAwaited() const;
 
   // The table the subsystems' codes are in; codes may be added while it answers.
   RequestTable& table() { return table_; }

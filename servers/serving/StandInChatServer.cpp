@@ -703,7 +703,7 @@ std::string StandInChatServer::nextGroupTextId(const std::string& groupId, int64
 }
 
 bool StandInChatServer::keepGroupLine(const std::string& sender, const std::string& groupId,
-                                      const std::string& text) {
+                                      const std::string& text, const std::string& payload) {
   const std::vector<std::string> members = groups_.members(groupId);
   if (std::find(members.begin(), members.end(), sender) == members.end()) return false;
   const auto account = accounts_.findByUserId(sender);
@@ -721,6 +721,7 @@ bool StandInChatServer::keepGroupLine(const std::string& sender, const std::stri
   message.set(msg::kMsgTime, chatServerNowMillis());
   // A group text's body names its sender as the program writes it.
   message.set(msg::kBody, base::toJsonText(base::Json{{"userNickName", nickname}, {"content", text}}));
+  if (!payload.empty()) message.set(msg::kPayload, payload);
   keeper_.keepGroupHistory(groupId, serial, message);
   bool whole = true;
   for (const std::string& member : members)

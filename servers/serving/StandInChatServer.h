@@ -83,9 +83,11 @@ class StandInChatServer {
   // members' own texts have theirs: the program places a group text by the serial of its id.
   std::string nextGroupTextId(const std::string& groupId, int64_t& serial);
   // A member's line in a group's talk, kept for its other members as if he had just said it: the
-  // servers' demo world, made before anyone connects. False when he is no member or it could not
-  // be kept for every other member.
-  bool keepGroupLine(const std::string& sender, const std::string& groupId, const std::string& text);
+  // servers' demo world, made before anyone connects. `payload`: the line's payload as the
+  // member's program wrote it (a team room's lines carry the room's), none when empty. False when
+  // he is no member or it could not be kept for every other member.
+  bool keepGroupLine(const std::string& sender, const std::string& groupId, const std::string& text,
+                     const std::string& payload = {});
   // A message the server accepted (answered with its receipt), for its log and its watchers.
   struct Relayed {
     std::string sender;

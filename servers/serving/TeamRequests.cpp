@@ -395,25 +395,34 @@ void TeamRequests::seedTalkOnce() {
       {"1", "10003", "10006", "我玩辅助，想找个会带的射手"},
       {"2", "10004", "10004", "九点准时开，到点我拉你们进房间"},
   };
-  std::vector<std::pair<std::string, const Line*>> rooms;
+  struct Room {
+    std::string groupId;
+    std::string roomId;
+    const Line* line;
+  };
+  std::vector<Room> rooms;
   store_.write([&](ServingStore::Work& work) {
     if (work.hasMark(kTeamTalkDemoMark)) return false;
     // The demo teams come first; a state folder made before their talk gets it now.
     for (const Line& line : lines) {
-      const std::string groupId =
-          work.text("SELECT group_id FROM teams WHERE game_id = ? AND leader = ?", {line.gameId, line.captain});
-      if (groupId.empty()) {
+      const auto found = work.rows("SELECT group_id, room_id FROM teams WHERE game_id = ? AND leader = ?",
+                                   {line.gameId, line.captain});
+      if (found.empty() || FieldReader::text(found[0][0]).empty()) {
         rooms.clear();
         return false;
       }
-      rooms.emplace_back(groupId, &line);
+      rooms.push_back({FieldReader::text(found[0][0]), FieldReader::text(found[0][1]), &line});
     }
     work.setMark(kTeamTalkDemoMark);
     return true;
   });
-  for (const auto& [groupId, line] : rooms)
-    if (!chat_.keepGroupLine(line->sender, groupId, line->text))
-      base::log::error("stand-in store: a demo line of team room " + groupId + " could not be kept");
+  for (const Room& room : rooms) {
+    // Marked as a member's text in his team's room is: the room's game and id, and the team's kind.
+    const base::Json payload{
+        {"teamPosition", ""}, {"gameid", room.line->gameId}, {"roomId", room.roomId}, {"team", "teamchat"}};
+    if (!chat_.keepGroupLine(room.line->sender, room.groupId, room.line->text, base::toJsonText(payload)))
+      base::log::error("stand-in store: a demo line of team room " + room.groupId + " could not be kept");
+  }
 }
 
 void TeamRequests::seedApprovalOnce() {

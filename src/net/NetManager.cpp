@@ -90,9 +90,10 @@ std::filesystem::path NetManager::userStoreNow() {
 
 bool NetManager::isEnded(const std::filesystem::path& userStore) {
   if (userStore.empty()) return false;
-  // By the file, not the store object: the same user's database opened again is still his.
-  const std::shared_ptr<db::Store> now = store::current();
-  return !now || now->path() != userStore;
+  // By the file, not the store object: the same user's database opened again is still his. What
+  // comes once he signed out is nobody's: the values it would keep under the signed-in user's
+  // keys would be kept under none.
+  return userStoreNow() != userStore;
 }
 
 void NetManager::endWithTheUser(const io::HttpOperationRef& operation, const std::filesystem::path& userStore) {
@@ -140,20 +141,19 @@ base::Json NetManager::jsonOfHttpError(const io::HttpError& error) {
 io::HttpOperationRef NetManager::requestWithURLStr(const std::string& url,
                                                    const base::Json& parameters, Success success,
                                                    Failure failure, Ended ended) {
-  return post(url, parameters, std::move(success), std::move(failure), std::move(ended), true);
+  // Made for the signed-in user: his session is stored and his database is open.
+  return post(url, parameters, std::move(success), std::move(failure), std::move(ended), true, userStoreNow());
 }
 
 io::HttpOperationRef NetManager::post(const std::string& url, const base::Json& parameters,
                                       Success success, Failure failure, Ended ended,
-                                      bool handlesExpiredSession) {
+                                      bool handlesExpiredSession, const std::filesystem::path& userStore) {
   base::log::debug("**********请求接口:" + GameCommon::fieldText(parameters, "method"));
   io::HttpRequest request;
   request.method = "POST";
   request.url = url;
   request = RequestBodySerializer().requestBySerializingRequest(std::move(request), parameters);
 
-  // Made for the signed-in user: his session is stored and his database is open.
-  const std::filesystem::path userStore = userStoreNow();
   // An answer to a request of the user signed in before is nobody's now.
   auto endedNow = [userStore, ended](const io::HttpOperationRef& operation) {
     if (!isEnded(userStore)) return false;
@@ -227,14 +227,15 @@ void NetManager::getTokenStatusMessage() {
   envelope["method"] = RequestCode::kExpiredSessionMessage;
   envelope["params"] = base::Json{{"token", token}};
   // The answer to "141" never starts the expired-session handling again: an expired answer to
-  // it would otherwise ask again without end.
+  // it would otherwise ask again without end. It is nobody's: it tells of the session asked
+  // about, which may have ended meanwhile (the alert looks at which one is stored then).
   post(
       AppServer::requestAddress(), envelope,
       [token](const io::HttpOperationRef&, const base::Json& entity) {
         NetManager::singleton().showExpiredSessionAlert(
             GameCommon::getNewStringWithId(entity).value_or(""), token);
       },
-      nullptr, nullptr, false);
+      nullptr, nullptr, false, {});
 }
 
 void NetManager::showExpiredSessionAlert(const std::string& message, const std::string& token) {

@@ -65,8 +65,9 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   // stored and his database is open; empty when it is nobody's (nobody signed in, or his
   // database not open yet).
   static std::filesystem::path userStoreNow();
-  // Whether a transfer made for the user of that database file was ended since: another file,
-  // or none, is open now. A transfer of nobody's (an empty path) never is.
+  // Whether a transfer made for the user of that database file was ended since: he is no longer
+  // the one signed in (he signed out, though his database may still be open, or another file, or
+  // none, is open now). A transfer of nobody's (an empty path) never is.
   static bool isEnded(const std::filesystem::path& userStore);
   // Another transfer made for that user (not through requestWithURLStr) is his alone as his
   // requests are: cancelled once another user's database opens (at once when one already has).
@@ -84,8 +85,10 @@ class NetManager : public ui::AlertViewDelegate, public std::enable_shared_from_
   bool sessionExpired() const;
 
  private:
+  // `userStore`: whose the request is (userStoreNow(), or empty for nobody's).
   io::HttpOperationRef post(const std::string& url, const base::Json& parameters, Success success,
-                            Failure failure, Ended ended, bool handlesExpiredSession);
+                            Failure failure, Ended ended, bool handlesExpiredSession,
+                            const std::filesystem::path& userStore);
   // The alert for the answer to "141" about the session of `token`.
   void showExpiredSessionAlert(const std::string& message, const std::string& token);
 

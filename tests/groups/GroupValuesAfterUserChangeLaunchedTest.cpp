@@ -4,6 +4,7 @@
 // alone, and is there again for him when he is back.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "serving/RequestTable.h"
 #include "serving/StandInChatServer.h"
 #include "serving/StandInServers.h"
+#include "support/app/LateAnswers.h"
 #include "support/app/LaunchedApp.h"
 #include "support/app/OtherUser.h"
 #include "support/app/SignOutRoute.h"
@@ -125,6 +127,29 @@ INSTANTIATE_TEST_SUITE_P(
     ChosenOrKept, GroupSettingAfterUserChangeLaunchedTest,
     ::testing::Values(SettingCase{"ChosenOnThePage", false}, SettingCase{"KeptFromBefore", true}),
     [](const ::testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
+
+// 晨风 signs in through the screens, which asks for his settings of his groups; he signs out before
+// they come. They come while nobody is signed in: they are nobody's now, and are kept under no key
+// of the home's, neither for a user nor for none ("_(null)").
+TEST(GroupSettingAfterUserChangeLaunchedTest, SettingsThatComeAfterTheirUserSignedOutAreKeptForNobody) {
+  LaunchedApp app;
+  ASSERT_TRUE(app.launched());
+  ASSERT_TRUE(test::signOut(app));
+  test::LateAnswers settings(app.servers(), "254");
+  settings.holdFor(test::demoUserA().userId);
+  ASSERT_TRUE(app.signInThroughTheScreens(test::demoUserA()));
+  app.closeActivityPopUp();
+  ASSERT_EQ(settings.held(), 1) << "his sign-in asked for no settings";
+
+  ASSERT_TRUE(test::signOut(app));
+  app.wait(test::LateAnswers::kHold);
+  ASSERT_EQ(settings.waiting(), 0) << "his settings never came";
+  std::vector<std::string> nobodys;
+  const base::Json kept = base::UserDefaults::standard().dictionaryRepresentation();
+  for (const auto& [key, value] : kept.items())
+    if (key.find("(null)") != std::string::npos) nobodys.push_back(key);
+  EXPECT_TRUE(nobodys.empty()) << ::testing::PrintToString(nobodys);
+}
 
 // ---- The mention, on the group's row of the messages tab ----
 

@@ -1,7 +1,8 @@
 // Whose a request is, against the fake server: one made for the signed-in user ends when another
 // user's database opens before its answer (no block runs, the transfer is cancelled, the screen's
-// registry lets it go); one made by nobody signed in, or before the user's database opened at a
-// launch, is answered whoever is signed in by then.
+// registry lets it go), and its answer reaches no block once he signed out; one made by nobody
+// signed in, or before the user's database opened at a launch, is answered whoever is signed in by
+// then.
 
 #include <memory>
 #include <ostream>
@@ -35,6 +36,8 @@ struct Case {
   bool storeOpen;
   // Whose database opens before the answer comes (nullptr: none).
   const char* opensBeforeTheAnswer;
+  // The user signs out (his database stays open) before the answer comes.
+  bool signsOutBeforeTheAnswer;
   bool answered;
 };
 
@@ -64,6 +67,9 @@ TEST_P(RequestsOfTheUserTest, AnAnswerReachesItsBlocksOnlyWhileItsUserIsTheOneSi
   const io::HttpOperationRef operation = RequestTaskService::singleton().classTasksDic().at(kOwner).front();
   ASSERT_TRUE(server_.waitForRequests("230", 1));
 
+  if (c.signsOutBeforeTheAnswer) {
+    for (const char* key : {"MyToken", "MyUserId"}) base::UserDefaults::standard().removeObjectForKey(key);
+  }
   if (c.opensBeforeTheAnswer) {
     base::UserDefaults::standard().setString("MyUserId", c.opensBeforeTheAnswer);
     DataStoreManager::setDefaultDataBase(c.opensBeforeTheAnswer, "LocalStore");
@@ -73,18 +79,20 @@ TEST_P(RequestsOfTheUserTest, AnAnswerReachesItsBlocksOnlyWhileItsUserIsTheOneSi
 
   EXPECT_EQ(outcome->calls, c.answered ? 1 : 0);
   EXPECT_EQ(outcome->succeeded, c.answered) << outcome->value.dump();
-  EXPECT_EQ(operation->isCancelled(), !c.answered);
+  // Cancelled by the step that runs when another user's database opens.
+  EXPECT_EQ(operation->isCancelled(), !c.answered && c.opensBeforeTheAnswer != nullptr);
   EXPECT_TRUE(RequestTaskService::singleton().classTasksDic().at(kOwner).empty())
       << "the request is still registered for its screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequestsOfTheUserTest,
-    ::testing::Values(Case{"ForTheUserAfterAnotherUsersStoreOpened", true, true, kNextUser, false},
-                      Case{"ForTheUserWhileHisStoreIsOpen", true, true, nullptr, true},
-                      Case{"ForTheUserAfterHisOwnStoreOpenedAgain", true, true, kSameUser, true},
-                      Case{"AtALaunchBeforeTheUsersStoreOpened", true, false, kNextUser, true},
-                      Case{"WhileNobodyIsSignedIn", false, true, kNextUser, true}),
+    ::testing::Values(Case{"ForTheUserAfterAnotherUsersStoreOpened", true, true, kNextUser, false, false},
+                      Case{"ForTheUserWhileHisStoreIsOpen", true, true, nullptr, false, true},
+                      Case{"ForTheUserAfterHisOwnStoreOpenedAgain", true, true, kSameUser, false, true},
+                      Case{"ForTheUserAfterHeSignedOut", true, true, nullptr, true, false},
+                      Case{"AtALaunchBeforeTheUsersStoreOpened", true, false, kNextUser, false, true},
+                      Case{"WhileNobodyIsSignedIn", false, true, kNextUser, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,6 +86,12 @@ TEST_F(DemoWorldTest, TheFirstStartMakesTheWorldOnceAndTheDemoUsersCanStartTalki
         ASSERT_TRUE(said && said->is_object());
         EXPECT_EQ(GameCommon::fieldText(*said, "userNickName"), "青柠");
         EXPECT_EQ(GameCommon::fieldText(*said, "content"), "九点准时开，到点我拉你们进房间");
+        // Marked as a member's line in his team's room is: the room's game and id.
+        const auto room = base::parseJson(line.text(serving::msg::kPayload), false);
+        ASSERT_TRUE(room && room->is_object()) << line.text(serving::msg::kPayload);
+        EXPECT_EQ(GameCommon::fieldText(*room, "team"), "teamchat");
+        EXPECT_EQ(GameCommon::fieldText(*room, "gameid"), "2");
+        EXPECT_FALSE(GameCommon::fieldText(*room, "roomId").empty());
       }
       if (user == "10001") {
         EXPECT_EQ(kept[4].text(serving::msg::kMsgType), "requestJoinTeam");

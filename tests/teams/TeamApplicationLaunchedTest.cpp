@@ -15,6 +15,7 @@
 #include "base/Json.h"
 #include "chat/screen/KKChatController.h"
 #include "chat/transport/ChatWireMessages.h"
+#include "messages/MessageView.h"
 #include "serving/AccountBook.h"
 #include "serving/StandInAppServer.h"
 #include "serving/StandInServers.h"
@@ -324,6 +325,40 @@ TEST(TeamApplicationLaunchedTest, ATeamChatHoldsWhatATeammateSaidInIt) {
   ASSERT_TRUE(app.launched());
   // His game-2 character's first tab lists that game's teams; his own opens its chat.
   app.closeActivityPopUp();
+  ASSERT_TRUE(app.selectTab(0));
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("黄金局求稳，晚上九点开"); }))
+      << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText("黄金局求稳，晚上九点开"));
+  auto* chat = app.frontmostAs<KKChatController>();
+  ASSERT_NE(chat, nullptr) << "his team opened no chat";
+  ASSERT_TRUE(chat->isTeam);
+  EXPECT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("九点准时开，到点我拉你们进房间"); }))
+      << "the team chat lacks 青柠's words: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
+}
+
+// 青柠's line in that room is what a member writes there: as every line of a game-2 team's room,
+// it makes no row of the team on 夜雨's messages tab (a row there would open the room as a plain
+// group's chat); the team's chat, from the first tab's list, holds it.
+TEST(TeamApplicationLaunchedTest, AGameTwoTeamsLineMakesNoRowOnTheMessagesTab) {
+  LaunchedApp::Options options;
+  options.user = test::demoUserB();
+  LaunchedApp app(options);
+  ASSERT_TRUE(app.launched());
+  app.closeActivityPopUp();
+  // The channel's notices came to him after 青柠's line: once their row is kept, all before is.
+  ASSERT_TRUE(app.selectTab(3));
+  ASSERT_TRUE(app.waitUntil([] {
+    for (const auto& row : DataStoreManager::qAllThumbMessagesWithType("1"))
+      if (GameCommon::fieldText(row, "msgType") == "ravezivodAboutMe") return true;
+    return false;
+  })) << "the channel's notices never came";
+  app.wait(MessageView::kRefreshInterval);
+  for (const auto& row : DataStoreManager::qAllThumbMessagesWithType("1"))
+    EXPECT_EQ(GameCommon::fieldText(row, "msgContent").find("九点准时开"), std::string::npos)
+        << "a row of the team: " << row.dump();
+  EXPECT_FALSE(LaunchedApp::showsText("黄金局求稳，晚上九点开"));
+  EXPECT_FALSE(LaunchedApp::showsText("青柠:九点准时开，到点我拉你们进房间"));
+
   ASSERT_TRUE(app.selectTab(0));
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("黄金局求稳，晚上九点开"); }))
       << ::testing::PrintToString(LaunchedApp::visibleTexts());

@@ -2,13 +2,16 @@
 // its page, or by the team bar of his current team) finds its conversation row gone from the
 // messages tab, as it goes for a member the captain removes, instead of staying there and opening
 // a chat of a team he is no longer in; one whose captain dissolves the team while its chat is open
-// sees the chat's title count no members.
+// sees the chat's title count no members. 晨风 takes 夜雨 into his team of game 1 and writes in its
+// room; a team of game 1 has its row on the messages tab, which opens the team's chat as the team
+// list does.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/GameCommon.h"
+#include "base/Json.h"
 #include "channels/ChannelListViewController.h"
 #include "chat/screen/KKChatController.h"
 #include "messages/MessageView.h"
@@ -18,8 +21,6 @@
 #include "teams/TeamView.h"
 #include "teams/info/ItemInfoViewController.h"
 #include "ui/AlertView.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
 
 namespace team_departure_launched_test {
 
@@ -27,27 +28,44 @@ namespace {
 
 using test::LaunchedApp;
 
-// 夜雨 is a member of 青柠's team of game 2; its chat has a line of 青柠's in the messages tab.
-constexpr const char* kTeam = "黄金局求稳，晚上九点开";
-// Her captain, 青柠.
-constexpr const char* kCaptain = "10004";
-// A group of his, whose row stays.
+// 晨风's team of game 1; 夜雨 has asked to join it.
+constexpr const char* kTeam = "周末排位来人，上分为主";
+// 晨风's line in its room, and a group of hers, whose row stays.
+constexpr const char* kLine = "晨风:今晚九点，别迟到";
 constexpr const char* kOtherRow = "周末开黑群";
+// 夜雨 is a member of 青柠's team of game 2, which the first tab lists.
+constexpr const char* kGameTwoTeam = "黄金局求稳，晚上九点开";
+// Its captain, 青柠.
+constexpr const char* kCaptain = "10004";
 
 TEST(TeamDepartureLaunchedTest, TheTeamsRowGoesFromTheMessagesTabOfTheMemberWhoLeftIt) {
   LaunchedApp::Options options;
   options.user = test::demoUserB();
   LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
+  const auto teams = app.other().call("264", {{"gameid", "1"}, {"firstResult", "0"}, {"maxSize", "20"}});
+  ASSERT_TRUE(teams.ok) << teams.error.dump();
+  base::Json team;
+  for (const auto& row : teams.entity)
+    if (GameCommon::fieldText(row, "description") == kTeam) team = row;
+  ASSERT_TRUE(team.is_object()) << teams.entity.dump();
+  const std::string roomId = GameCommon::fieldText(team, "roomId");
+  const std::string groupId = GameCommon::fieldText(team, "groupId");
+  ASSERT_TRUE(app.other().call("288", {{"gameid", "1"}, {"userid", app.user().userId}, {"roomId", roomId}}).ok);
+  // What a member writes in a team's room carries the room's game and id.
+  ASSERT_FALSE(app.other()
+                   .sendCard(test::OtherUser::group(groupId), "今晚九点，别迟到",
+                             {{"teamPosition", ""}, {"gameid", "1"}, {"roomId", roomId}, {"team", "teamchat"}})
+                   .empty());
+
+  // She opens the team's row on the messages tab: the team's chat, and from it its page.
   ASSERT_TRUE(app.selectTab(3));
-  ASSERT_TRUE(app.waitForRow(kTeam)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  // He opens his team from the team list of the first tab, its chat and then its page.
-  ASSERT_TRUE(app.selectTab(0));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }))
-      << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_TRUE(app.tapText(kTeam));
+  ASSERT_TRUE(app.waitForRow(kLine)) << ::testing::PrintToString(LaunchedApp::visibleTexts());
+  ASSERT_TRUE(app.tapText(kLine));
   auto* chat = app.frontmostAs<KKChatController>();
-  ASSERT_NE(chat, nullptr) << "his team's row opened no chat";
+  ASSERT_NE(chat, nullptr) << "the team's row opened no chat";
+  EXPECT_TRUE(chat->isTeam) << "the team's row opened a plain group chat";
+  EXPECT_EQ(chat->roomId, roomId);
   ASSERT_TRUE(app.tap(*chat->profileButton));
   auto* page = app.frontmostAs<ItemInfoViewController>();
   ASSERT_NE(page, nullptr) << "the team chat's button opened no team page: "
@@ -67,15 +85,15 @@ TEST(TeamDepartureLaunchedTest, TheTeamsRowGoesFromTheMessagesTabOfTheMemberWhoL
   ASSERT_TRUE(app.selectTab(3));
   EXPECT_TRUE(app.waitUntil([&] {
     app.wait(MessageView::kRefreshInterval);
-    return LaunchedApp::showsText(kOtherRow) && !LaunchedApp::showsText(kTeam);
+    return LaunchedApp::showsText(kOtherRow) && !LaunchedApp::showsText(kLine) && !LaunchedApp::showsText(kTeam);
   })) << "the row of the team he left stays: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
 }
 
 // 晨风 leaves the team of game 2 he joined on this device (his current one, on the team bar), by
 // the bar's exit on the first tab or by 退出 on the team's page: the chat server's notice of his
 // leaving comes before the answer to his request, while the team is still his current one, and
-// back on the messages tab the team's row (made by a plain line of 夜雨's in its room, as the demo
-// world's lines are) goes all the same.
+// back on the messages tab the team's row (made by a plain group line of 夜雨's in its room) goes
+// all the same.
 TEST(TeamDepartureLaunchedTest, TheCurrentTeamsRowGoesWhenHeLeavesItByTheBarOrThePage) {
   enum class Route { Bar, Page };
   for (const Route route : {Route::Bar, Route::Page}) {
@@ -152,25 +170,24 @@ TEST(TeamDepartureLaunchedTest, TheOpenChatOfATeamItsCaptainDissolvedCountsNoMem
   LaunchedApp app(options);
   ASSERT_TRUE(app.launched());
   ASSERT_TRUE(app.selectTab(0));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kTeam); }))
+  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText(kGameTwoTeam); }))
       << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_TRUE(app.tapText(kTeam));
+  ASSERT_TRUE(app.tapText(kGameTwoTeam));
   auto* chat = app.frontmostAs<KKChatController>();
   ASSERT_NE(chat, nullptr) << "her team's row opened no chat";
   ASSERT_TRUE(chat->isTeam);
   const std::string counted = "[2/5]";
-  ASSERT_EQ(chat->titleLabel()->text(), counted + kTeam);
+  ASSERT_EQ(chat->titleLabel()->text(), counted + kGameTwoTeam);
 
   test::OtherUser captain(app.servers(), kCaptain, "青柠");
   const auto dissolved = captain.call("270", {{"gameid", chat->gameId}, {"roomId", chat->roomId}});
   ASSERT_TRUE(dissolved.ok) << dissolved.error.dump();
   ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("队伍已解散"); }))
       << "her open chat does not show the dissolution: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  EXPECT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text() == std::string("[0/5]") + kTeam; }))
+  EXPECT_TRUE(app.waitUntil([&] { return chat->titleLabel()->text() == std::string("[0/5]") + kGameTwoTeam; }))
       << "the title still counts the members: " << chat->titleLabel()->text();
 }
 
 }  // namespace
 
 }  // namespace team_departure_launched_test
-

@@ -357,9 +357,10 @@ bool LaunchedApp::awaitAnswers() {
   const auto deadline = SteadyClock::now() + kRealTimeGuard;
   for (;;) {
     base::drainAllLoops();
-    // An answer a stand-in holds back for its turn comes only once the clock moves.
-    const size_t held = servers_ ? static_cast<size_t>(servers_->app().answersWaitingForTheirTime() +
-                                                       servers_->cloud().answersWaitingForTheirTime())
+    // An answer a stand-in holds back for its turn comes only once the clock moves; one the
+    // program gave up on (a request of the user signed in before) is awaited by no transfer.
+    const size_t held = servers_ ? static_cast<size_t>(servers_->app().answersStillAwaited() +
+                                                       servers_->cloud().answersStillAwaited())
                                  : 0;
     if (io::HttpClient::transfersInFlight() <= held) return true;
     if (SteadyClock::now() >= deadline) {
