@@ -350,12 +350,15 @@ void TeamView::initNextIntent(std::shared_ptr<ui::ViewController> controller) {
   if (delegate_) delegate_->didClickTableViewCellEnterNextPageWithController(std::move(controller));
 }
 
+// A team the user has just joined (posted once the join is stored): its row takes the member's
+// badge, the one the list's next answer gives it, whether or not an answer asked before the join
+// arrives first.
 void TeamView::updateRoomList(const std::string& roomId, const std::string& gameId) {
   const std::string room = GameCommon::getNewStringWithId(roomId);
   const std::string game = GameCommon::getNewStringWithId(gameId);
   for (auto& team : m_dataArray_) {
     if (teamViewField(team, "roomId") == room && teamViewField(team, "gameid") == game && team.is_object())
-      team["myRank"] = "1";
+      team["myRank"] = "2";
   }
   m_myTabelView_->reloadData();
 }

@@ -139,13 +139,15 @@ TEST_F(TeamListTest, ATeamIsOnlineForItsFirst180SecondsAndBadgesFollowMyRank) {
   EXPECT_EQ(first->rankImage()->image(), ui::Image::named("m_team_captain_icon_2"));
   EXPECT_EQ(second->rankImage()->image(), ui::Image::named("m_team_players_icon_2"));
 
-  // "updateRoomState" sets "1": the rows are refilled and the badge goes.
+  // "updateRoomState" (a join of that team) gives its row the member's badge: the rows are
+  // refilled and the captain's badge becomes the players' one.
   base::NotificationCenter::defaultCenter().post("updateRoomState", nullptr,
                                                  Json{{"roomId", "r0"}, {"gameid", "2"}});
-  EXPECT_EQ(GameCommon::fieldText(list_->dataArray()[0], "myRank"), "1");
+  EXPECT_EQ(GameCommon::fieldText(list_->dataArray()[0], "myRank"), "2");
   auto refilled = std::dynamic_pointer_cast<BaseItemCell>(cellAt(0));
   ASSERT_NE(refilled, nullptr);
-  EXPECT_TRUE(refilled->rankImage()->isHidden());
+  EXPECT_FALSE(refilled->rankImage()->isHidden()) << "the joined team's row has no badge";
+  EXPECT_EQ(refilled->rankImage()->image(), ui::Image::named("m_team_players_icon_2"));
   EXPECT_EQ(TeamView::getMyRank("1"), "");
 }
 
