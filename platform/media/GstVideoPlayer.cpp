@@ -108,6 +108,12 @@ void GstVideoPlayer::teardown() {
   busTimer_.reset();
   if (!pipeline_) return;
   if (pipeline_->playbin) {
+    // A change still under way (the flushing seek stop() makes, the first preroll) may have a new
+    // request of the web source in flight. Stopped at that moment, the web source's session
+    // thread (GStreamer 1.22 over libsoup 3) can crash as it closes that request's stream, so
+    // the change is waited for, up to a bound, before the pipeline stops.
+    gst_element_get_state(pipeline_->playbin, nullptr, nullptr,
+                          static_cast<GstClockTime>(kTeardownWait * GST_SECOND));
     gst_element_set_state(pipeline_->playbin, GST_STATE_NULL);
     gst_object_unref(pipeline_->playbin);
   }

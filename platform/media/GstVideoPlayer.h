@@ -19,6 +19,8 @@ class GstVideoPlayer final : public VideoPlayer {
  public:
   // How often the pipeline's messages are read.
   static constexpr double kBusPollInterval = 0.05;
+  // The longest the player's end waits (real time) for a state change still under way.
+  static constexpr double kTeardownWait = 0.5;
 
   GstVideoPlayer();
   ~GstVideoPlayer() override;

@@ -327,10 +327,14 @@ TEST_F(CardTapsTest, JoiningAnUnstoredTeamFetchesItThenJoinsInOrder) {
   ASSERT_NE(overlay, nullptr) << "no overlay on screen while joining";
   EXPECT_EQ(overlay->labelText(), "正在加入中...");
   joinAnswer->open();
-  for (int i = 0; i < 200 && top() == screen.get(); ++i) {
-    settle();
+  // The join's answer comes back over the socket: the team's chat is pushed and the three
+  // notifications posted once it is in, however long that takes.
+  EXPECT_TRUE(waitUntil([&] {
     driver_.finishTransitions();
-  }
+    auto* pushed = dynamic_cast<KKChatController*>(top());
+    return pushed && pushed != screen.get() && order.size() >= 3;
+  })) << "the team's chat never came: " << ::testing::PrintToString(order);
+  settle();
   base::NotificationCenter::defaultCenter().removeObserver(owner);
 
   ASSERT_EQ(appServer_.requests("266").size(), 1u);
