@@ -6,6 +6,8 @@
 // room; a team of game 1 has its row on the messages tab, which opens the team's chat as the team
 // list does.
 
+#include "TeamOfGameTwo.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -102,23 +104,8 @@ TEST(TeamDepartureLaunchedTest, TheCurrentTeamsRowGoesWhenHeLeavesItByTheBarOrTh
     ASSERT_TRUE(app.launched());
     // 夜雨 makes a team of game 2; 晨风 joins it from its page on the first tab.
     const std::string declaration = "双排来个辅助";
-    const auto made = app.other().call("265", {{"gameid", "2"},
-                                               {"characterId", "c1002"},
-                                               {"description", declaration},
-                                               {"typeId", "4"},
-                                               {"maxVol", "5"}});
-    ASSERT_TRUE(made.ok) << made.error.dump();
-    ASSERT_TRUE(app.selectTab(0));
-    app.drag({187, 200}, {187, 460});
-    ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(declaration); }))
-        << ::testing::PrintToString(LaunchedApp::visibleTexts());
-    ASSERT_TRUE(app.tapText(declaration));
-    ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("加入队伍"); }))
-        << ::testing::PrintToString(LaunchedApp::visibleTexts());
-    ASSERT_TRUE(app.tapText("加入队伍"));
-    ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() != nullptr; }))
-        << "joining opened no team chat: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
-    ASSERT_FALSE(GameCommon::getDefaultsInfo("newTeamInfo").is_null()) << "the joined team is not his current one";
+    ASSERT_TRUE(team_of_game_two::madeAndListed(app, declaration));
+    ASSERT_TRUE(team_of_game_two::joinedFromItsPage(app, declaration));
     const std::string room = app.frontmostAs<KKChatController>()->chatWithUser;
     ASSERT_FALSE(app.other().sendText(test::OtherUser::group(room), "欢迎").empty());
     while (app.frontmost() != nullptr && app.frontmostAs<ChannelListViewController>() == nullptr) {

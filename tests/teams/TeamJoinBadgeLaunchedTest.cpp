@@ -2,6 +2,8 @@
 // first tab, the team's row carries the member's badge, as the list's next answer gives it, and
 // not a row without any mark, as if he were not in it.
 
+#include "TeamOfGameTwo.h"
+
 #include <memory>
 #include <string>
 
@@ -43,12 +45,7 @@ TEST(TeamJoinBadgeLaunchedTest, ATeamJoinedFromItsPageShowsTheMembersBadgeOnItsR
   ASSERT_TRUE(app.launched());
   // 夜雨 makes a team of game 2; 晨风 finds it on the first tab and joins it from its page.
   const std::string declaration = "来个打野一起上分";
-  const auto made = app.other().call("265", {{"gameid", "2"},
-                                             {"characterId", "c1002"},
-                                             {"description", declaration},
-                                             {"typeId", "4"},
-                                             {"maxVol", "5"}});
-  ASSERT_TRUE(made.ok) << made.error.dump();
+  ASSERT_TRUE(team_of_game_two::madeByTheOtherUser(app, declaration));
   ASSERT_TRUE(app.selectTab(0));
   auto* channels = app.frontmostAs<ChannelListViewController>();
   ASSERT_NE(channels, nullptr);

@@ -4,6 +4,8 @@
 // The captain is the other demo user: 晨风 takes 夜雨 into his team of game 1, and 夜雨 makes one
 // of game 2 that 晨风 joins through its page.
 
+#include "TeamOfGameTwo.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -118,23 +120,8 @@ TEST(TeamRemovalLaunchedTest, RemovedFromHisCurrentTeamOfGameTwoWhileInItsChat) 
   ASSERT_TRUE(app.launched());
   // 夜雨 makes a team of game 2; 晨风 finds it on the first tab and joins it from its page.
   const std::string declaration = "双排来个辅助";
-  const auto made = app.other().call("265", {{"gameid", "2"},
-                                             {"characterId", "c1002"},
-                                             {"description", declaration},
-                                             {"typeId", "4"},
-                                             {"maxVol", "5"}});
-  ASSERT_TRUE(made.ok) << made.error.dump();
-  ASSERT_TRUE(app.selectTab(0));
-  app.drag({187, 200}, {187, 460});
-  ASSERT_TRUE(app.waitUntil([&] { return LaunchedApp::showsText(declaration); }))
-      << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_TRUE(app.tapText(declaration));
-  ASSERT_TRUE(app.waitUntil([] { return LaunchedApp::showsText("加入队伍"); }))
-      << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_TRUE(app.tapText("加入队伍"));
-  ASSERT_TRUE(app.waitUntil([&] { return app.frontmostAs<KKChatController>() != nullptr; }))
-      << "joining opened no team chat: " << ::testing::PrintToString(LaunchedApp::visibleTexts());
-  ASSERT_FALSE(GameCommon::getDefaultsInfo("newTeamInfo").is_null()) << "the joined team is not his current one";
+  ASSERT_TRUE(team_of_game_two::madeAndListed(app, declaration));
+  ASSERT_TRUE(team_of_game_two::joinedFromItsPage(app, declaration));
 
   removedWithTheChatOpen(app, "2", app.other().token());
 }

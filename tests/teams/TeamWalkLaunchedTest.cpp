@@ -31,6 +31,7 @@
 #include "teams/views/GroupTeamInviteView.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/Switch.h"
 #include "ui/TableView.h"
 #include "ui/TextView.h"
